@@ -1,0 +1,5 @@
+# TARN_SANITIZE=ON: AddressSanitizer and UndefinedBehaviorSanitizer on every target.
+if(TARN_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,16 @@
+// The core library's module: its attach and detach.
+#include "plat/debug.h"
+#include "plat/module.h"
+
+namespace {
+
+bool AttachTarn() {
+  TRACE("TARN.DLL Initializing!\n");
+  return true;
+}
+
+void DetachTarn() { TRACE("TARN.DLL Terminating!\n"); }
+
+}  // namespace
+
+TARN_MODULE(g_tarnModule, "TARN.DLL", AttachTarn, DetachTarn)

@@ -1,0 +1,31 @@
+// The main of every test executable: a temporary registry and profile, the
+// modules attached, the tests run, the modules detached.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "plat/module.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  namespace fs = std::filesystem;
+  const fs::path home = fs::temp_directory_path() / ("tarn-test-" + std::to_string(::getpid()));
+  fs::create_directories(home);
+  const std::string registry = (home / "registry").string();
+  const std::string profile = (home / "profile.ini").string();
+  ::setenv("TARN_REGISTRY", registry.c_str(), 0);
+  ::setenv("TARN_PROFILE", profile.c_str(), 0);
+  ::setenv("TARN_TEST_DIR", home.string().c_str(), 1);
+  if (!plat::AttachModules()) {
+    std::fprintf(stderr, "module attach failed\n");
+    return 1;
+  }
+  const int result = RUN_ALL_TESTS();
+  plat::DetachModules();
+  std::error_code ignored;
+  fs::remove_all(home, ignored);
+  return result;
+}
