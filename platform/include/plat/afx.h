@@ -2,6 +2,7 @@
 #pragma once
 
 #include "plat/archive.h"
+#include "plat/cmdtarget.h"
 #include "plat/coll.h"
 #include "plat/cstring.h"
 #include "plat/debug.h"
