@@ -2,6 +2,7 @@
 #pragma once
 
 #include "plat/archive.h"
+#include "plat/array.h"
 #include "plat/cmdtarget.h"
 #include "plat/coll.h"
 #include "plat/cstring.h"

@@ -40,6 +40,12 @@ class CArchive {
   UINT Read(void* buffer, UINT count);
   void Write(const void* buffer, UINT count);
   void Flush();
+  // The archive's logical position in the file: the file's position plus what
+  // is buffered for writing, or minus what was read ahead.
+  ULONGLONG Tell() const;
+  // Moves the logical position. A loading archive moves inside what it has
+  // read ahead when it can; otherwise the archive is flushed and the file sought.
+  void SeekTo(ULONGLONG position);
   // Flushes and detaches from the file (the file stays open).
   void Close();
   // Detaches without flushing or throwing.

@@ -2,6 +2,8 @@
 // walked by POSITION. A list does not own what its elements point to.
 #pragma once
 
+#include <utility>
+
 #include "plat/debug.h"
 #include "plat/object.h"
 
@@ -49,6 +51,11 @@ class PointerList {
   POSITION InsertBefore(POSITION pos, T value);
   POSITION InsertAfter(POSITION pos, T value);
   POSITION Find(T value, POSITION startAfter = nullptr) const;
+  void Swap(PointerList& other) noexcept {
+    std::swap(head_, other.head_);
+    std::swap(tail_, other.tail_);
+    std::swap(count_, other.count_);
+  }
   POSITION FindIndex(int index) const;
 
  private:

@@ -109,6 +109,27 @@ void CArchive::Flush() {
   }
 }
 
+ULONGLONG CArchive::Tell() const {
+  CheckAttached();
+  const ULONGLONG filePos = file_->GetPosition();
+  if (IsStoring()) return filePos + static_cast<ULONGLONG>(cur_ - buf_);
+  return filePos - static_cast<ULONGLONG>(end_ - cur_);
+}
+
+void CArchive::SeekTo(ULONGLONG position) {
+  CheckAttached();
+  if (IsLoading() && end_ != buf_) {
+    const ULONGLONG bufferEnd = file_->GetPosition();
+    const ULONGLONG bufferStart = bufferEnd - static_cast<ULONGLONG>(end_ - buf_);
+    if (position >= bufferStart && position <= bufferEnd) {
+      cur_ = buf_ + (position - bufferStart);
+      return;
+    }
+  }
+  Flush();
+  file_->Seek(static_cast<LONGLONG>(position), CFile::begin);
+}
+
 void CArchive::Close() {
   if (!file_) return;
   Flush();

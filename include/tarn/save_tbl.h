@@ -1,0 +1,98 @@
+// CSaveTable: the self-describing record that every archive body and every
+// T3D record is made of.
+//
+// A record is a 12-byte header (magic 0x50322778, record identifier, absolute
+// end position), entries (a 16-bit code, then the payload of the entry's
+// kind) and the terminator 0xFFFF. An entry code holds the kind code in its
+// high byte and the entry number in its low bits. Readers match entries by
+// code, skip entries they do not know, leave the variables of absent entries
+// untouched, and jump over whole records by their end positions.
+//
+// A reader never trusts the file: a short or foreign header, an end position
+// outside the file or before the position it is read at, a count larger than
+// what is left of the record, a nesting of records deeper than kMaxDepth, or
+// an array larger than the caller's buffer raises CArchiveException (cause
+// none) with the archive put back at the record's start. Whatever the failed
+// read had allocated for the caller is released again, and the caller's
+// variables keep the values they had.
+#pragma once
+
+#include "plat/archive.h"
+#include "plat/types.h"
+
+class CTarnObj;
+
+// The data of the array kinds: on writing, the number of elements and the
+// elements; on reading, in: the capacity of `elements` (or a null `elements`,
+// which asks the reader to allocate a buffer that then belongs to the caller,
+// to be released with CSaveTable::FreeArray); out: the number read.
+struct CSaveArray {
+  WORD count = 0;
+  void* elements = nullptr;
+};
+
+class CSaveTable {
+ public:
+  struct Entry {
+    WORD code;
+    void* data;
+  };
+
+  // The families of the object kinds, in the order of their kind codes.
+  enum Family {
+    kColorSpec = 0,
+    kScalarSpec = 1,
+    kGridLine = 2,
+    kGridPlane = 3,
+    kLight = 4,
+    kMaterial = 5,
+    kGrid = 6,
+    kCamera = 7,
+    kFamilyCount = 8,
+  };
+  // A family's reader of one object record; null when nothing was created.
+  using FamilyReader = CTarnObj* (*)(CArchive& ar);
+
+  static constexpr DWORD kMagic = 0x50322778;  // the bytes "x'2P"
+  static constexpr WORD kTerminator = 0xFFFF;
+  static constexpr DWORD kNullObject = 0xFFFFFFFF;
+  static constexpr int kHeaderSize = 12;
+  static constexpr int kMaxDepth = 64;
+
+  CSaveTable(DWORD id, WORD count, Entry* entries) : id_(id), count_(count), entries_(entries) {}
+
+  DWORD Id() const { return id_; }
+  WORD Count() const { return count_; }
+  Entry* Entries() const { return entries_; }
+  Entry& operator[](int i) const { return entries_[i]; }
+
+  // Looks at the next record without consuming it: 1 and its identifier when
+  // a record header is there, 0 otherwise; the position is unchanged.
+  static int GetId(CArchive& ar, DWORD& id);
+  // Consumes the next record whole: 1; 0 when no sound record header is there
+  // (position unchanged).
+  static int Skip(CArchive& ar);
+
+  // The readers of the families, filled in by the libraries that define them.
+  static void SetFamilyReader(int family, FamilyReader reader);
+  static FamilyReader GetFamilyReader(int family);
+
+  // Releases a buffer that a reader allocated for an array entry.
+  static void FreeArray(void* elements);
+
+ private:
+  DWORD id_;
+  WORD count_;
+  Entry* entries_;
+};
+
+// The entry code of kind `kind` and entry number `n`.
+constexpr WORD SaveCode(unsigned kind, unsigned n) { return static_cast<WORD>((kind << 8) | n); }
+// The kind code of an entry code.
+constexpr unsigned SaveKind(WORD code) { return (code >> 8) & 0xFEu; }
+
+// Writes one record from the entries' variables. The archive must be storing.
+CArchive& operator<<(CArchive& ar, const CSaveTable& table);
+// Reads one record with the table's identifier into the entries' variables.
+// The archive must be loading.
+CArchive& operator>>(CArchive& ar, const CSaveTable& table);

@@ -1,0 +1,117 @@
+// The base classes of every scene object.
+//
+// CTarnObj gives each object the library's own reference count (the Tarn
+// count, separate from the platform's OLE count of automation clients), an
+// identity unique among the living objects, its archive body (ToArchive /
+// FromArchive) and the self-describing object record (TWriteObj) that names
+// its class by GUID so that readers can skip or replace classes they lack.
+// CTarnNamedObj adds the name, the edit flags, one user-data pointer and the
+// identity the object had when it was saved (ResolveID).
+#pragma once
+
+#include <memory>
+
+#include "plat/archive.h"
+#include "plat/cmdtarget.h"
+#include "plat/guid.h"
+
+class CTarnObj : public CCmdTarget {
+  DECLARE_DYNAMIC(CTarnObj)
+ public:
+  // The Tarn count requires 0 again (the holders have let go) when the object dies.
+  ~CTarnObj() override;
+
+  // The Tarn count: it records holders inside the program and never deletes
+  // the object. Releasing below 0 is a caller error; the count stays at 0.
+  int TarnAddRef() const;
+  int TarnRelease() const;
+  int TarnRefCt() const { return count_; }
+  int AddRef() const { return TarnAddRef(); }
+  int Release() const { return TarnRelease(); }
+  int RefCt() const { return TarnRefCt(); }
+
+  // A 32-bit value unique among the living objects, stable for the object's life.
+  DWORD Identity() const { return identity_; }
+
+  // ToArchive when storing, FromArchive when loading.
+  void Serialize(CArchive& ar) override;
+
+  virtual void ToArchive(CArchive& ar) const = 0;
+  virtual void FromArchive(CArchive& ar) = 0;
+  virtual CTarnObj* Clone() const = 0;
+  virtual const GUID& Guid() const = 0;
+  // Writes the object record: the class GUID, the end position, the body.
+  virtual void TWriteObj(CArchive& ar) const;
+
+ protected:
+  CTarnObj();
+  CTarnObj(const CTarnObj& other);
+  CTarnObj& operator=(const CTarnObj&) { return *this; }  // counts and identities are not copied
+
+ private:
+  mutable int count_ = 0;
+  DWORD identity_;
+};
+
+class CTarnNamedObj : public CTarnObj {
+  DECLARE_DYNAMIC(CTarnNamedObj)
+ public:
+  // Requires the user data to be null again when the object dies.
+  ~CTarnNamedObj() override;
+
+  // The name, or null for an unnamed object.
+  const wchar_t* Name() const { return name_.get(); }
+  // Sets the name from UTF-8 text; null leaves the object unnamed.
+  void Name(const char* name);
+  // Sets the name; null leaves the object unnamed.
+  void Name(const wchar_t* name);
+
+  // 0x0001: the name is not to be edited; 0x0002: the environment refuses to
+  // delete or rename the object; 0x0004: the light dialog shows the type read-only.
+  unsigned short EditFlags() const { return editFlags_; }
+  void EditFlags(unsigned short flags) { editFlags_ = flags; }
+  static constexpr unsigned short kNameReadOnly = 0x0001;
+  static constexpr unsigned short kLocked = 0x0002;
+  static constexpr unsigned short kTypeReadOnly = 0x0004;
+
+  // One opaque pointer for the application.
+  void* UserData() const { return userData_; }
+  void UserData(void* data) const { userData_ = data; }
+
+  // The identity the object had when it was saved; 0 if it was never read.
+  DWORD ResolveID() const { return resolveId_; }
+  void ResolveID(DWORD id) { resolveId_ = id; }
+
+  // The name part of the body (record 0x80000409: the name and the identity).
+  void ToArchive(CArchive& ar) const override;
+  void FromArchive(CArchive& ar) override;
+
+  // Lets the user edit the object in a modal dialog; TRUE when a change was confirmed.
+  virtual BOOL Dialogue(DWORD flags) = 0;
+
+  static constexpr DWORD kNamePartId = 0x80000409;
+
+ protected:
+  CTarnNamedObj() = default;
+  CTarnNamedObj(const CTarnNamedObj& other);
+  CTarnNamedObj& operator=(const CTarnNamedObj& other);
+
+ private:
+  std::unique_ptr<wchar_t[]> name_;
+  mutable void* userData_ = nullptr;
+  unsigned short editFlags_ = 0;
+  DWORD resolveId_ = 0;
+};
+
+// Renderable geometry that an application supplies; its object record is empty.
+class CTarnRenderGeom : public CTarnObj {
+  DECLARE_DYNAMIC(CTarnRenderGeom)
+ public:
+  // Checks that the archive is storing and writes nothing.
+  void TWriteObj(CArchive& ar) const override;
+  // Checks that the archive is loading, reads nothing and returns null.
+  static CTarnRenderGeom* TReadObj(CArchive& ar);
+
+ protected:
+  CTarnRenderGeom() = default;
+};
