@@ -103,6 +103,27 @@ class CTarnNamedObj : public CTarnObj {
   DWORD resolveId_ = 0;
 };
 
+// What a family's reader needs to know: the family's base class and the
+// library classes it creates itself, by GUID.
+struct CTarnFamily {
+  struct LibraryClass {
+    const GUID* guid;
+    CTarnObj* (*create)();
+  };
+  const CRuntimeClass* base;
+  const LibraryClass* classes;
+  int classCount;
+};
+
+// Reads one object record of a family. A record of a library class is read
+// into a new object of that class. A record of another class (an application
+// subclass) is read through a clone of an object that COM creates for its
+// GUID; when COM cannot give one, the failure is reported and the fallback
+// record that follows is read instead. A class the family does not know is
+// skipped and gives null. A damaged record raises CArchiveException with the
+// archive back at the record's start.
+CTarnObj* TarnReadObjRecord(CArchive& ar, const CTarnFamily& family);
+
 // Renderable geometry that an application supplies; its object record is empty.
 class CTarnRenderGeom : public CTarnObj {
   DECLARE_DYNAMIC(CTarnRenderGeom)
