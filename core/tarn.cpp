@@ -1,11 +1,13 @@
 // The core library's module: its attach and detach.
 #include "plat/debug.h"
 #include "plat/module.h"
+#include "scene_families.h"
 
 namespace {
 
 bool AttachTarn() {
   TRACE("TARN.DLL Initializing!\n");
+  tarn::RegisterSceneFamilies();
   return true;
 }
 
