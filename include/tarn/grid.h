@@ -163,7 +163,9 @@ class CTarnGridPlane : public CTarnObj {
   // The line families: Add appends and takes ownership (no Tarn reference);
   // Clear deletes them all; Next with a null position starts at the first,
   // returns the line at the position with one new Tarn reference and advances
-  // the position, which is null after the last.
+  // the position, which is null after the last (so a walk starts with a null
+  // position and stops when the position has come back null). An empty list
+  // gives null.
   virtual void GridLineClear();
   virtual void GridLineAdd(CTarnGridLine* line);
   virtual const CTarnGridLine* GridLineNext(void*& pos) const;
