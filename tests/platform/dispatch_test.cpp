@@ -106,6 +106,9 @@ class CTestShape : public CCmdTarget {
     if (i >= 0 && i < 4) corners[i] = value;
   }
   LPDISPATCH GetHuge() { AfxThrowMemoryException(); }
+  void SetMark(SHORT i, SHORT mark, BOOL on) {
+    if (i >= 0 && i < 4) corners[i] = on ? mark : 0.0f;
+  }
   void OnVisibleChanged() { ++visibleNotices; }
 
   DECLARE_DISPATCH_MAP()
@@ -124,6 +127,7 @@ BEGIN_DISPATCH_MAP(CTestShape, CCmdTarget)
   DISP_PROPERTY_EX(CTestShape, "Partner", GetPartner, SetPartner, VT_DISPATCH)         // 8
   DISP_PROPERTY_PARAM(CTestShape, "Corner", GetCorner, SetCorner, VT_R4, VTS_I2)       // 9
   DISP_PROPERTY_EX(CTestShape, "Huge", GetHuge, SetNotSupported, VT_DISPATCH)          // 10
+  DISP_PROPERTY_PARAM(CTestShape, "Mark", GetNotSupported, SetMark, VT_BOOL, VTS_I2 VTS_I2)  // 11
 END_DISPATCH_MAP()
 
 // A derived class: its entries follow the base's, and its "Reset" hides the base's.
@@ -135,8 +139,8 @@ class CTestSquare : public CTestShape {
 };
 
 BEGIN_DISPATCH_MAP(CTestSquare, CTestShape)
-  DISP_PROPERTY_EX(CTestSquare, "Diagonal", GetDiagonal, SetNotSupported, VT_R4)  // 11
-  DISP_FUNCTION(CTestSquare, "Reset", Reset, VT_EMPTY, VTS_NONE)                 // 12
+  DISP_PROPERTY_EX(CTestSquare, "Diagonal", GetDiagonal, SetNotSupported, VT_R4)  // 12
+  DISP_FUNCTION(CTestSquare, "Reset", Reset, VT_EMPTY, VTS_NONE)                 // 13
 END_DISPATCH_MAP()
 
 DISPID IdOf(IDispatch* d, const wchar_t* name) {
@@ -178,8 +182,8 @@ TEST(Dispatch, NamesGiveIdentifiersByPositionWithoutRegardToCase) {
   } cases[] = {
       {L"Width", 1},    {L"width", 1},    {L"SIDES", 2},  {L"Visible", 3}, {L"Area", 4},
       {L"Secret", 5},   {L"scale", 6},    {L"Partner", 8}, {L"Corner", 9}, {L"Huge", 10},
-      {L"Diagonal", 11},
-      {L"Reset", 12},   // the derived entry hides the base's
+      {L"Mark", 11},    {L"Diagonal", 12},
+      {L"Reset", 13},   // the derived entry hides the base's
       {L"Widt", DISPID_UNKNOWN}, {L"Widths", DISPID_UNKNOWN}, {L"", DISPID_UNKNOWN},
   };
   for (const auto& c : cases) {
@@ -203,7 +207,7 @@ TEST(Dispatch, NamesGiveIdentifiersByPositionWithoutRegardToCase) {
   DISPPARAMS none{nullptr, nullptr, 0, 0};
   EXPECT_EQ(d->Invoke(7, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);
   EXPECT_EQ(square.width, 1.0f);
-  EXPECT_EQ(d->Invoke(12, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(d->Invoke(13, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);
   EXPECT_EQ(square.width, 10.0f);
   UINT count = 9;
   EXPECT_EQ(d->GetTypeInfoCount(&count), S_OK);
@@ -283,6 +287,12 @@ TEST(Dispatch, PutsWithParametersAndNotices) {
   EXPECT_EQ(get.value.vt, VT_R4);
   EXPECT_EQ(get.value.fltVal, 9.25f);
 
+  // A write-only property with parameters.
+  CallResult mark;
+  Call(d, L"Mark", DISPATCH_PROPERTYPUT, {I2(1), I2(7), Bool(true)}, mark);
+  EXPECT_EQ(mark.hr, S_OK);
+  EXPECT_EQ(shape.corners[1], 7.0f);
+
   CallResult visible;
   Call(d, L"Visible", DISPATCH_PROPERTYPUT, {I4(0)}, visible);
   EXPECT_EQ(visible.hr, S_OK);
@@ -312,7 +322,7 @@ TEST(Dispatch, MalformedCallsAreRefused) {
     HRESULT hr;
   } cases[] = {
       {"identifier 0", 0, IID_NULL, DISPATCH_PROPERTYGET, {nullptr, nullptr, 0, 0}, DISP_E_MEMBERNOTFOUND},
-      {"identifier past the map", 11, IID_NULL, DISPATCH_PROPERTYGET, {nullptr, nullptr, 0, 0},
+      {"identifier past the map", 12, IID_NULL, DISPATCH_PROPERTYGET, {nullptr, nullptr, 0, 0},
        DISP_E_MEMBERNOTFOUND},
       {"negative identifier", -7, IID_NULL, DISPATCH_PROPERTYGET, {nullptr, nullptr, 0, 0}, DISP_E_MEMBERNOTFOUND},
       {"an interface", 1, IID_IUnknown, DISPATCH_PROPERTYGET, {nullptr, nullptr, 0, 0}, DISP_E_UNKNOWNINTERFACE},
@@ -348,6 +358,7 @@ TEST(Dispatch, UnsupportedDirectionsRaiseTheAutomationError) {
       {L"Secret", DISPATCH_PROPERTYGET, {}, CTL_E_GETNOTSUPPORTED},
       {L"Huge", DISPATCH_PROPERTYPUT, {Dispatch(nullptr)}, CTL_E_SETNOTSUPPORTED},
       {L"Huge", DISPATCH_PROPERTYGET, {}, E_OUTOFMEMORY},  // the getter's memory exception
+      {L"Mark", DISPATCH_PROPERTYGET, {I2(1), I2(2)}, CTL_E_GETNOTSUPPORTED},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(plat::WideToUtf8(c.name));
