@@ -1,6 +1,6 @@
 // The registry file: a missing file is empty, comments and malformed lines
 // are ignored, keys compare without case, edits show at once, and the
-// Win32-style calls read the same file with their buffer rules.
+// handle-based calls read the same file with their buffer rules.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -93,7 +93,7 @@ TEST(Registry, EditsShowAtOnce) {
   EXPECT_FALSE(plat::RegQueryValue("Tarn\\IRenderDev\\CWnd", value));
 }
 
-TEST(Registry, Win32CallsReadTheSameFile) {
+TEST(Registry, KeyHandleCallsReadTheSameFile) {
   const ScopedRegistry registry(
       "CLSID\\{FA5AA9F0-4D93-11CE-B3AE-F4DCDBAE2A33} = 3D Viewer Document\n"
       "CLSID\\{FA5AA9F0-4D93-11CE-B3AE-F4DCDBAE2A33}\\InprocServer32 = /lib/x.so\n");

@@ -26,7 +26,7 @@ bool RegQueryValue(const char* key, CString& value);
 bool RegKeyExists(const char* key);
 }  // namespace plat
 
-// The Win32-style calls on the same file.
+// The handle-based registry calls on the same file.
 struct HKEY__;
 using HKEY = HKEY__*;
 using PHKEY = HKEY*;

@@ -1,5 +1,5 @@
 // The registry file: HKEY_CLASSES_ROOT as `key = value` lines, read afresh on
-// each lookup, and the Win32-style calls on it.
+// each lookup, and the handle-based calls on it.
 #include "plat/registry.h"
 
 #include <cstdlib>
