@@ -305,3 +305,20 @@ TEST_F(KeypadTest, KeypadWithoutAScriptIsCancelled) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TarnResources, KeypadButtonFacesAreFoundByName) {
+  for (const char* name : {"KEYPADU", "keypadd"}) {
+    SCOPED_TRACE(name);
+    const plat::BitmapResource* face = plat::FindBitmap(name);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->width, 12);
+    EXPECT_EQ(face->height, 12);
+    ASSERT_NE(face->pixels, nullptr);
+  }
+  EXPECT_NE(plat::FindBitmap("KEYPADU")->pixels[0], plat::FindBitmap("KEYPADD")->pixels[0]) << "raised and sunken";
+  EXPECT_STREQ(plat::FindDialogTemplate(IDD_TARN_ANGLE_KEYPAD)->title, "Angle Keypad");
+}
+
+}  // namespace
