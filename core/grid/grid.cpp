@@ -12,6 +12,8 @@ IMPLEMENT_SERIAL(CTarnGrid, CTarnNamedObj, 1)
 
 namespace {
 
+const COleObjectFactory g_factory(CLSID_TarnGrid, RUNTIME_CLASS(CTarnGrid), FALSE, CTarnGrid::kProgId);
+
 const GUID* const kLibraryGuids[] = {&CLSID_TarnGrid};
 const CTarnFamily::LibraryClass kLibraryClasses[] = {{&CLSID_TarnGrid, tarn::CreateLibraryObject<CTarnGrid>}};
 const CTarnFamily kFamily = {RUNTIME_CLASS(CTarnGrid), kLibraryClasses, 1};

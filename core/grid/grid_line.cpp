@@ -12,6 +12,8 @@ IMPLEMENT_SERIAL(CTarnGridLine, CTarnObj, 1)
 
 namespace {
 
+const COleObjectFactory g_factory(CLSID_TarnGridLine, RUNTIME_CLASS(CTarnGridLine), FALSE, CTarnGridLine::kProgId);
+
 const GUID* const kLibraryGuids[] = {&CLSID_TarnGridLine};
 const CTarnFamily::LibraryClass kLibraryClasses[] = {{&CLSID_TarnGridLine, tarn::CreateLibraryObject<CTarnGridLine>}};
 const CTarnFamily kFamily = {RUNTIME_CLASS(CTarnGridLine), kLibraryClasses, 1};

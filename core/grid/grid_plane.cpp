@@ -12,6 +12,8 @@ IMPLEMENT_SERIAL(CTarnGridPlane, CTarnObj, 1)
 
 namespace {
 
+const COleObjectFactory g_factory(CLSID_TarnGridPlane, RUNTIME_CLASS(CTarnGridPlane), FALSE, CTarnGridPlane::kProgId);
+
 const GUID* const kLibraryGuids[] = {&CLSID_TarnGridPlane};
 const CTarnFamily::LibraryClass kLibraryClasses[] = {{&CLSID_TarnGridPlane, tarn::CreateLibraryObject<CTarnGridPlane>}};
 const CTarnFamily kFamily = {RUNTIME_CLASS(CTarnGridPlane), kLibraryClasses, 1};

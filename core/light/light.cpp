@@ -9,6 +9,8 @@ IMPLEMENT_SERIAL(CTarnLight, CTarnNamedObj, 1)
 
 namespace {
 
+const COleObjectFactory g_factory(CLSID_TarnLight, RUNTIME_CLASS(CTarnLight), FALSE, CTarnLight::kProgId);
+
 const GUID* const kLibraryGuids[] = {&CLSID_TarnLight};
 const CTarnFamily::LibraryClass kLibraryClasses[] = {{&CLSID_TarnLight, tarn::CreateLibraryObject<CTarnLight>}};
 const CTarnFamily kFamily = {RUNTIME_CLASS(CTarnLight), kLibraryClasses, 1};

@@ -11,12 +11,19 @@ IMPLEMENT_DYNCREATE(CTarnColorComposite, CTarnColorSpec)
 
 namespace {
 
-const GUID* const kLibraryGuids[] = {&CLSID_TarnClrConst, &CLSID_TarnClrMapped, &CLSID_TarnClrComposite};
+const COleObjectFactory g_constFactory(CLSID_TarnColorConst, RUNTIME_CLASS(CTarnColorConst), FALSE,
+                                       CTarnColorConst::kProgId);
+const COleObjectFactory g_mappedFactory(CLSID_TarnColorMapped, RUNTIME_CLASS(CTarnColorMapped), FALSE,
+                                        CTarnColorMapped::kProgId);
+const COleObjectFactory g_compositeFactory(CLSID_TarnColorComposite, RUNTIME_CLASS(CTarnColorComposite), FALSE,
+                                           CTarnColorComposite::kProgId);
+
+const GUID* const kLibraryGuids[] = {&CLSID_TarnColorConst, &CLSID_TarnColorMapped, &CLSID_TarnColorComposite};
 
 const CTarnFamily::LibraryClass kLibraryClasses[] = {
-    {&CLSID_TarnClrConst, tarn::CreateLibraryObject<CTarnColorConst>},
-    {&CLSID_TarnClrMapped, tarn::CreateLibraryObject<CTarnColorMapped>},
-    {&CLSID_TarnClrComposite, tarn::CreateLibraryObject<CTarnColorComposite>},
+    {&CLSID_TarnColorConst, tarn::CreateLibraryObject<CTarnColorConst>},
+    {&CLSID_TarnColorMapped, tarn::CreateLibraryObject<CTarnColorMapped>},
+    {&CLSID_TarnColorComposite, tarn::CreateLibraryObject<CTarnColorComposite>},
 };
 
 const CTarnFamily kFamily = {RUNTIME_CLASS(CTarnColorSpec), kLibraryClasses, 3};

@@ -10,6 +10,8 @@ IMPLEMENT_SERIAL(CTarnMaterial, CTarnNamedObj, 1)
 
 namespace {
 
+const COleObjectFactory g_factory(CLSID_TarnMaterial, RUNTIME_CLASS(CTarnMaterial), FALSE, CTarnMaterial::kProgId);
+
 constexpr float kMinLineWidth = 0.25f;
 constexpr float kMinIndexOfRef = 0.5f;
 constexpr float kMaxCoeffOfExt = 300.0f;

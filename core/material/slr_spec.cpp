@@ -11,12 +11,19 @@ IMPLEMENT_DYNCREATE(CTarnScalarComposite, CTarnScalarSpec)
 
 namespace {
 
-const GUID* const kLibraryGuids[] = {&CLSID_TarnSlrConst, &CLSID_TarnSlrMapped, &CLSID_TarnSlrComposite};
+const COleObjectFactory g_constFactory(CLSID_TarnScalarConst, RUNTIME_CLASS(CTarnScalarConst), FALSE,
+                                       CTarnScalarConst::kProgId);
+const COleObjectFactory g_mappedFactory(CLSID_TarnScalarMapped, RUNTIME_CLASS(CTarnScalarMapped), FALSE,
+                                        CTarnScalarMapped::kProgId);
+const COleObjectFactory g_compositeFactory(CLSID_TarnScalarComposite, RUNTIME_CLASS(CTarnScalarComposite), FALSE,
+                                           CTarnScalarComposite::kProgId);
+
+const GUID* const kLibraryGuids[] = {&CLSID_TarnScalarConst, &CLSID_TarnScalarMapped, &CLSID_TarnScalarComposite};
 
 const CTarnFamily::LibraryClass kLibraryClasses[] = {
-    {&CLSID_TarnSlrConst, tarn::CreateLibraryObject<CTarnScalarConst>},
-    {&CLSID_TarnSlrMapped, tarn::CreateLibraryObject<CTarnScalarMapped>},
-    {&CLSID_TarnSlrComposite, tarn::CreateLibraryObject<CTarnScalarComposite>},
+    {&CLSID_TarnScalarConst, tarn::CreateLibraryObject<CTarnScalarConst>},
+    {&CLSID_TarnScalarMapped, tarn::CreateLibraryObject<CTarnScalarMapped>},
+    {&CLSID_TarnScalarComposite, tarn::CreateLibraryObject<CTarnScalarComposite>},
 };
 
 const CTarnFamily kFamily = {RUNTIME_CLASS(CTarnScalarSpec), kLibraryClasses, 3};

@@ -9,8 +9,6 @@
 #include "tarn/material.h"
 #include "tarn/tarn_obj.h"
 
-inline constexpr GUID CLSID_TarnLight = {0xf4ea5f90, 0x9fa0, 0x11ce, {0xaa, 0xaa, 0x00, 0x00, 0xc0, 0xdd, 0x34, 0x75}};
-
 class CTarnLight : public CTarnNamedObj {
   DECLARE_SERIAL(CTarnLight)
  public:

@@ -48,17 +48,6 @@ struct EvalLocation {
   CUnitV3f normal;   // the surface normal there
 };
 
-// Class identifiers (also the GUIDs in object records).
-inline constexpr GUID CLSID_TarnSlrConst = {0xf4ea5f80, 0x9fa0, 0x11ce, {0xaa, 0xaa, 0x00, 0x00, 0xc0, 0xdd, 0x34, 0x75}};
-inline constexpr GUID CLSID_TarnSlrMapped = {0xf4ea5f83, 0x9fa0, 0x11ce, {0xaa, 0xaa, 0x00, 0x00, 0xc0, 0xdd, 0x34, 0x75}};
-inline constexpr GUID CLSID_TarnSlrComposite = {0xf4ea5f86, 0x9fa0, 0x11ce, {0xaa, 0xaa, 0x00, 0x00, 0xc0, 0xdd, 0x34, 0x75}};
-inline constexpr GUID CLSID_TarnClrConst = {0xf4ea5f70, 0x9fa0, 0x11ce, {0xaa, 0xaa, 0x00, 0x00, 0xc0, 0xdd, 0x34, 0x75}};
-inline constexpr GUID CLSID_TarnClrMapped = {0xf4ea5f73, 0x9fa0, 0x11ce, {0xaa, 0xaa, 0x00, 0x00, 0xc0, 0xdd, 0x34, 0x75}};
-inline constexpr GUID CLSID_TarnClrComposite = {0xf4ea5f76, 0x9fa0, 0x11ce, {0xaa, 0xaa, 0x00, 0x00, 0xc0, 0xdd, 0x34, 0x75}};
-inline constexpr GUID CLSID_TarnRGB = {0xf4ea5f40, 0x9fa0, 0x11ce, {0xaa, 0xaa, 0x00, 0x00, 0xc0, 0xdd, 0x34, 0x75}};
-inline constexpr GUID CLSID_TarnRGBA = {0xf4ea5f43, 0x9fa0, 0x11ce, {0xaa, 0xaa, 0x00, 0x00, 0xc0, 0xdd, 0x34, 0x75}};
-inline constexpr GUID CLSID_TarnMaterial = {0xf4ea5fa0, 0x9fa0, 0x11ce, {0xaa, 0xaa, 0x00, 0x00, 0xc0, 0xdd, 0x34, 0x75}};
-
 // ---------------------------------------------------------------------------
 // Scalar specifications
 
@@ -98,7 +87,7 @@ class CTarnScalarConst : public CTarnScalarSpec {
   void ToArchive(CArchive& ar) const override;
   void FromArchive(CArchive& ar) override;
   CTarnObj* Clone() const override;
-  const GUID& Guid() const override { return CLSID_TarnSlrConst; }
+  const GUID& Guid() const override { return CLSID_TarnScalarConst; }
 
  private:
   FloatAlpha value_{1.0f, 1.0f};
@@ -119,7 +108,7 @@ class CTarnScalarMapped : public CTarnScalarSpec {
   void FromArchive(CArchive& ar) override;
   // A new mapped spec.
   CTarnObj* Clone() const override;
-  const GUID& Guid() const override { return CLSID_TarnSlrMapped; }
+  const GUID& Guid() const override { return CLSID_TarnScalarMapped; }
 };
 
 // A placeholder for a combination of two scalar specs; it evaluates to (1, 1).
@@ -148,7 +137,7 @@ class CTarnScalarComposite : public CTarnScalarSpec {
   void FromArchive(CArchive& ar) override;
   // A new composite with clones of the parts and the same combine code.
   CTarnObj* Clone() const override;
-  const GUID& Guid() const override { return CLSID_TarnSlrComposite; }
+  const GUID& Guid() const override { return CLSID_TarnScalarComposite; }
 
  private:
   std::unique_ptr<CTarnScalarSpec> partA_;
@@ -195,7 +184,7 @@ class CTarnColorConst : public CTarnColorSpec {
   void ToArchive(CArchive& ar) const override;
   void FromArchive(CArchive& ar) override;
   CTarnObj* Clone() const override;
-  const GUID& Guid() const override { return CLSID_TarnClrConst; }
+  const GUID& Guid() const override { return CLSID_TarnColorConst; }
 
  private:
   CRGBAf value_;
@@ -216,7 +205,7 @@ class CTarnColorMapped : public CTarnColorSpec {
   void FromArchive(CArchive& ar) override;
   // A new mapped spec.
   CTarnObj* Clone() const override;
-  const GUID& Guid() const override { return CLSID_TarnClrMapped; }
+  const GUID& Guid() const override { return CLSID_TarnColorMapped; }
 };
 
 // A placeholder for a combination of two colour specs; it evaluates to
@@ -242,7 +231,7 @@ class CTarnColorComposite : public CTarnColorSpec {
   void FromArchive(CArchive& ar) override;
   // A new composite with clones of the parts and the same combine code.
   CTarnObj* Clone() const override;
-  const GUID& Guid() const override { return CLSID_TarnClrComposite; }
+  const GUID& Guid() const override { return CLSID_TarnColorComposite; }
 
  private:
   std::unique_ptr<CTarnColorSpec> partA_;
@@ -255,17 +244,29 @@ class CTarnColorComposite : public CTarnColorSpec {
 
 // An RGB colour handed across the automation interface. The properties "red",
 // "green" and "blue" (in that dispatch order) read the stored component and
-// clamp what is written to 0..1.
+// clamp what is written to 0..1. Like every automation object it holds the
+// application lock for its lifetime.
 class CTarnRGB : public CCmdTarget {
   DECLARE_DYNCREATE(CTarnRGB)
  public:
   static constexpr const char* kProgId = "Tarn.RGB";
 
   // (0, 0, 0), or the colour given, stored as it is.
-  CTarnRGB() = default;
-  explicit CTarnRGB(const CRGBf& value) : value_(value) {}
+  CTarnRGB();
+  explicit CTarnRGB(const CRGBf& value);
+  ~CTarnRGB() override;
+  CTarnRGB(const CTarnRGB&) = delete;
+  CTarnRGB& operator=(const CTarnRGB&) = delete;
 
   const CRGBf& Value() const { return value_; }
+
+  // A new object holding `value`, as the dispatch interface that a property
+  // getter returns: the caller receives the only reference. Throws
+  // CMemoryException when it cannot be made.
+  static LPDISPATCH NewDispatch(const CRGBf& value);
+  // The colour held by the object behind `dispatch`; false (and `value`
+  // untouched) for a null, foreign or other object.
+  static bool FromDispatch(LPDISPATCH dispatch, CRGBf& value);
 
   float GetRed() const { return value_.r; }
   void SetRed(float v);
@@ -273,6 +274,8 @@ class CTarnRGB : public CCmdTarget {
   void SetGreen(float v);
   float GetBlue() const { return value_.b; }
   void SetBlue(float v);
+
+  DECLARE_DISPATCH_MAP()
 
  private:
   CRGBf value_;
@@ -286,10 +289,17 @@ class CTarnRGBA : public CCmdTarget {
   static constexpr const char* kProgId = "Tarn.RGBA";
 
   // (0, 0, 0, 1), or the colour given, stored as it is.
-  CTarnRGBA() = default;
-  explicit CTarnRGBA(const CRGBAf& value) : value_(value) {}
+  CTarnRGBA();
+  explicit CTarnRGBA(const CRGBAf& value);
+  ~CTarnRGBA() override;
+  CTarnRGBA(const CTarnRGBA&) = delete;
+  CTarnRGBA& operator=(const CTarnRGBA&) = delete;
 
   const CRGBAf& Value() const { return value_; }
+
+  // As CTarnRGB's.
+  static LPDISPATCH NewDispatch(const CRGBAf& value);
+  static bool FromDispatch(LPDISPATCH dispatch, CRGBAf& value);
 
   float GetRed() const { return value_.r; }
   void SetRed(float v);
@@ -299,6 +309,8 @@ class CTarnRGBA : public CCmdTarget {
   void SetBlue(float v);
   float GetAlpha() const { return value_.a; }
   void SetAlpha(float v);
+
+  DECLARE_DISPATCH_MAP()
 
  private:
   CRGBAf value_;

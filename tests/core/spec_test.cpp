@@ -108,7 +108,7 @@ TEST(Spec, ConstantRecordsHoldTheirValuesBitForBit) {
     CTarnScalarConst scalar(v, -v);
     const Bytes bytes = Record(scalar);
     ASSERT_EQ(bytes.size(), 28u);  // header and two floats
-    EXPECT_TRUE(tarn_test::SameGuid(bytes.data(), CLSID_TarnSlrConst));
+    EXPECT_TRUE(tarn_test::SameGuid(bytes.data(), CLSID_TarnScalarConst));
     EXPECT_EQ(tarn_test::DwordAt(bytes, 16), 28u);
     Reading r(bytes);
     std::unique_ptr<CTarnScalarSpec> read(CTarnScalarSpec::TReadObj(r.ar));
@@ -124,7 +124,7 @@ TEST(Spec, ConstantRecordsHoldTheirValuesBitForBit) {
   color.Value(CRGBAf(0.1f, -0.0f, 0.7f, 0.25f));
   const Bytes bytes = Record(color);
   ASSERT_EQ(bytes.size(), 36u);
-  EXPECT_TRUE(tarn_test::SameGuid(bytes.data(), CLSID_TarnClrConst));
+  EXPECT_TRUE(tarn_test::SameGuid(bytes.data(), CLSID_TarnColorConst));
   Reading r(bytes);
   std::unique_ptr<CTarnColorSpec> read(CTarnColorSpec::TReadObj(r.ar));
   ASSERT_NE(read, nullptr);
@@ -138,10 +138,10 @@ TEST(Spec, PlaceholderRecordsAreTheHeaderAlone) {
     const GUID* guid;
     bool scalar;
   } cases[] = {
-      {std::make_unique<CTarnScalarMapped>(), &CLSID_TarnSlrMapped, true},
-      {std::make_unique<CTarnScalarComposite>(), &CLSID_TarnSlrComposite, true},
-      {std::make_unique<CTarnColorMapped>(), &CLSID_TarnClrMapped, false},
-      {std::make_unique<CTarnColorComposite>(), &CLSID_TarnClrComposite, false},
+      {std::make_unique<CTarnScalarMapped>(), &CLSID_TarnScalarMapped, true},
+      {std::make_unique<CTarnScalarComposite>(), &CLSID_TarnScalarComposite, true},
+      {std::make_unique<CTarnColorMapped>(), &CLSID_TarnColorMapped, false},
+      {std::make_unique<CTarnColorComposite>(), &CLSID_TarnColorComposite, false},
   };
   for (const auto& c : cases) {
     const Bytes bytes = Record(*c.spec);
@@ -188,7 +188,7 @@ TEST(Spec, ApplicationSpecsAreFollowedByAFallbackConstant) {
     ASSERT_EQ(bytes.size(), 24u + 28u);
     EXPECT_TRUE(tarn_test::SameGuid(bytes.data(), tarn_test::kAppGuid));
     EXPECT_EQ(tarn_test::DwordAt(bytes, 16), 24u);
-    EXPECT_TRUE(tarn_test::SameGuid(&bytes[24], CLSID_TarnSlrConst));
+    EXPECT_TRUE(tarn_test::SameGuid(&bytes[24], CLSID_TarnScalarConst));
     Reading r(bytes);
     std::unique_ptr<CTarnScalarSpec> read(CTarnScalarSpec::TReadObj(r.ar));
     ASSERT_NE(read, nullptr);

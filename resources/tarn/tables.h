@@ -1,0 +1,17 @@
+// The tables of the core library's resources, one per kind, defined in the
+// files of this folder.
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+
+#include "plat/module.h"
+
+namespace tarn::res {
+extern const plat::StringResource kStrings[];
+extern const std::size_t kStringCount;
+extern const plat::DialogTemplate kDialogs[];
+extern const std::size_t kDialogCount;
+extern const plat::BitmapResource kBitmaps[];
+extern const std::size_t kBitmapCount;
+}  // namespace tarn::res
