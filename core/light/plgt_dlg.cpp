@@ -16,11 +16,11 @@
 IMPLEMENT_DYNAMIC(CTarnLightDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(CTarnLightDlg, CDialog)
-  ON_CONTROL_RANGE(EN_CHANGE, IDC_TARN_LIGHT_RED, IDC_TARN_LIGHT_BLUE, OnFieldChange)
-  ON_CONTROL_RANGE(EN_SETFOCUS, IDC_TARN_LIGHT_RED, IDC_TARN_LIGHT_BLUE, OnFieldSetFocus)
-  ON_CONTROL_RANGE(EN_KILLFOCUS, IDC_TARN_LIGHT_RED, IDC_TARN_LIGHT_BLUE, OnFieldKillFocus)
-  ON_WM_HSCROLL()
-  ON_CBN_SELCHANGE(IDC_TARN_LIGHT_TYPE, OnTypeChange)
+ON_CONTROL_RANGE(EN_CHANGE, IDC_TARN_LIGHT_RED, IDC_TARN_LIGHT_BLUE, OnFieldChange)
+ON_CONTROL_RANGE(EN_SETFOCUS, IDC_TARN_LIGHT_RED, IDC_TARN_LIGHT_BLUE, OnFieldSetFocus)
+ON_CONTROL_RANGE(EN_KILLFOCUS, IDC_TARN_LIGHT_RED, IDC_TARN_LIGHT_BLUE, OnFieldKillFocus)
+ON_WM_HSCROLL()
+ON_CBN_SELCHANGE(IDC_TARN_LIGHT_TYPE, OnTypeChange)
 END_MESSAGE_MAP()
 
 namespace {
@@ -111,7 +111,8 @@ BOOL CTarnLightDlg::OnInitDialog() {
 }
 
 void CTarnLightDlg::ShowName() {
-  const bool editable = !(light_.EditFlags() & CTarnNamedObj::kNameReadOnly) && !(flags_ & CTarnLight::kDlgNameReadOnly);
+  const bool editable =
+      !(light_.EditFlags() & CTarnNamedObj::kNameReadOnly) && !(flags_ & CTarnLight::kDlgNameReadOnly);
   const CString name = light_.Name() ? CString(plat::WideToUtf8(light_.Name()).c_str()) : CString();
   CWnd* edit = GetDlgItem(IDC_TARN_LIGHT_NAME);
   CWnd* text = GetDlgItem(IDC_TARN_LIGHT_NAME_TEXT);
@@ -121,7 +122,8 @@ void CTarnLightDlg::ShowName() {
 }
 
 void CTarnLightDlg::ShowType() {
-  const bool editable = !(light_.EditFlags() & CTarnNamedObj::kTypeReadOnly) && !(flags_ & CTarnLight::kDlgTypeReadOnly);
+  const bool editable =
+      !(light_.EditFlags() & CTarnNamedObj::kTypeReadOnly) && !(flags_ & CTarnLight::kDlgTypeReadOnly);
   auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_TARN_LIGHT_TYPE));
   CWnd* text = GetDlgItem(IDC_TARN_LIGHT_TYPE_TEXT);
   if (!combo || !text) return;

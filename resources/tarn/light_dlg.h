@@ -47,8 +47,12 @@ constexpr plat::DialogItemTemplate kItems[] = {
 
 }  // namespace light_dlg
 
-inline constexpr plat::DialogTemplate kLightPropertiesDialog = {
-    IDD_TARN_LIGHT_PROPERTIES, nullptr, "Light Properties", {0, 0, 230, 161},
-    DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, light_dlg::kItems, std::size(light_dlg::kItems)};
+inline constexpr plat::DialogTemplate kLightPropertiesDialog = {IDD_TARN_LIGHT_PROPERTIES,
+                                                                nullptr,
+                                                                "Light Properties",
+                                                                {0, 0, 230, 161},
+                                                                DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                                                light_dlg::kItems,
+                                                                std::size(light_dlg::kItems)};
 
 }  // namespace tarn::res
