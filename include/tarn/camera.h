@@ -44,41 +44,37 @@ class CTarnCamera : public CTarnNamedObj {
   static constexpr int kIsoCount = 8;
 
   // ---- Commands of the camera. The first seven are the move modes.
-  enum : UINT {
-    kTranslate = 50000,
-    kZoom = 50001,
-    kResetCamera = 50002,
-    kGridDialog = 50003,
-    kCameraDialog = 50004,
-    kRotate = 50005,
-    kOrbit = 50006,
-    kApproach = 50007,
-    kWalk = 50009,
-    kAim = 50010,
-    kCameraOnLeft = 50012,
-  };
+  static constexpr UINT kTranslate = 50000;
+  static constexpr UINT kZoom = 50001;
+  static constexpr UINT kResetCamera = 50002;
+  static constexpr UINT kGridDialog = 50003;
+  static constexpr UINT kCameraDialog = 50004;
+  static constexpr UINT kRotate = 50005;
+  static constexpr UINT kOrbit = 50006;
+  static constexpr UINT kApproach = 50007;
+  static constexpr UINT kWalk = 50009;
+  static constexpr UINT kAim = 50010;
+  static constexpr UINT kCameraOnLeft = 50012;
 
   // ---- Copy mask bits (Copy, and the render environment's set operations).
-  enum : DWORD {
-    kCopyType = 0x00000001,  // the type, with the move mode
-    kCopyName = 0x00000002,
-    kCopyTarget = 0x00000004,
-    kCopyPlan = 0x00000008,
-    kCopyElevation = 0x00000010,
-    kCopyRoll = 0x00000020,
-    kCopyEyeDistance = 0x00000040,
-    kCopyWidth = 0x00000080,
-    kCopyHither = 0x00000100,
-    kCopyYon = 0x00000200,
-    kCopyObliqueSkewX = 0x00000400,
-    kCopyObliqueSkewY = 0x00000800,
-    kCopyAxonSkew = 0x00001000,
-    kCopyRotationCenter = 0x00002000,
-    kCopyIsoIndex = 0x00008000,
-    kCopyAspect = 0x00010000,
-    kCopyEditFlags = 0x00020000,
-    kCopyAll = 0xFFFFFFFF,
-  };
+  static constexpr DWORD kCopyType = 0x00000001;  // the type, with the move mode
+  static constexpr DWORD kCopyName = 0x00000002;
+  static constexpr DWORD kCopyTarget = 0x00000004;
+  static constexpr DWORD kCopyPlan = 0x00000008;
+  static constexpr DWORD kCopyElevation = 0x00000010;
+  static constexpr DWORD kCopyRoll = 0x00000020;
+  static constexpr DWORD kCopyEyeDistance = 0x00000040;
+  static constexpr DWORD kCopyWidth = 0x00000080;
+  static constexpr DWORD kCopyHither = 0x00000100;
+  static constexpr DWORD kCopyYon = 0x00000200;
+  static constexpr DWORD kCopyObliqueSkewX = 0x00000400;
+  static constexpr DWORD kCopyObliqueSkewY = 0x00000800;
+  static constexpr DWORD kCopyAxonSkew = 0x00001000;
+  static constexpr DWORD kCopyRotationCenter = 0x00002000;
+  static constexpr DWORD kCopyIsoIndex = 0x00008000;
+  static constexpr DWORD kCopyAspect = 0x00010000;
+  static constexpr DWORD kCopyEditFlags = 0x00020000;
+  static constexpr DWORD kCopyAll = 0xFFFFFFFF;
 
   // The record identifier of the camera's part of its body.
   static constexpr DWORD kBodyId = 0x80000400;
@@ -92,8 +88,9 @@ class CTarnCamera : public CTarnNamedObj {
   CTarnCamera(const CTarnCamera& other);
   ~CTarnCamera() override;
 
-  // Copy with kCopyAll.
-  virtual CTarnCamera& operator=(const CTarnCamera& other);
+  // Copy with kCopyAll. Not virtual (a virtual assignment would be hidden by
+  // the implicit assignment of every subclass); subclasses extend Copy.
+  CTarnCamera& operator=(const CTarnCamera& other);
   // Copies the fields selected by `mask` (the kCopy bits). All caches become
   // invalid; with kCopyType the move mode of `other` is taken as well.
   virtual void Copy(const CTarnCamera& other, DWORD mask);
@@ -251,7 +248,9 @@ class CTarnCamera : public CTarnNamedObj {
   // The resource identifier of the move cursor (507..519, 521).
   UINT MoveCursorId() const;
   // The cursor index (0..13) of move `command` for the view kind of `row`; -1
-  // when the pair is not allowed or either is out of range.
+  // when the pair has no cursor (the move is never allowed there) or either is
+  // out of range. Approach has a cursor in every kind, for the perspective
+  // types.
   static int MoveCursorIndex(int row, UINT command);
 
   // ---- Persistence
