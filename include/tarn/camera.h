@@ -277,6 +277,31 @@ class CTarnCamera : public CTarnNamedObj {
   // A camera shows no dialog of its own: FALSE.
   BOOL Dialogue(DWORD flags) override;
 
+  // ---- Automation forms of the properties (angles in degrees)
+
+  LONG GetCamType();
+  void SetCamType(LONG type);  // as CamType(DWORD)
+  float GetPlanAngle();
+  void SetPlanAngle(float degrees);
+  float GetElevationAngle();
+  void SetElevationAngle(float degrees);
+  float GetRollAngle();
+  void SetRollAngle(float degrees);
+  float GetEyeDistance();
+  void SetEyeDistance(float distance);  // clamped as EyeDistance(float)
+  float GetSkewX();
+  void SetSkewX(float degrees);
+  float GetSkewY();
+  void SetSkewY(float degrees);
+  float GetWidth();
+  void SetWidth(float width);  // clamped as Width(float)
+  float GetAspect();
+  void SetAspect(float aspect);
+  float GetHither();
+  void SetHither(float hither);
+  float GetYon();
+  void SetYon(float yon);
+
  private:
   // Cache-valid bits.
   enum : DWORD { kVectorsValid = 0x1, kPlanesValid = 0x2, kBoxValid = 0x4, kVertsValid = 0x8 };
