@@ -1,13 +1,21 @@
 // The COM side of reading object records of classes the library lacks.
 #include "com_clone.h"
 
+#include "plat/com.h"
 #include "plat/debug.h"
+#include "tarn/tarn_obj.h"
 
 namespace tarn {
 
-CTarnObj* CloneFromComClass(const GUID&, const CRuntimeClass*, HRESULT* hr) {
-  *hr = static_cast<HRESULT>(0x80040154u);  // class not registered
-  return nullptr;
+CTarnObj* CloneFromComClass(const GUID& clsid, const CRuntimeClass* base, HRESULT* hr) {
+  INativeObject* native = nullptr;
+  *hr = CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_INativeObject, reinterpret_cast<void**>(&native));
+  if (FAILED(*hr) || !native) return nullptr;
+  CTarnObj* object = nullptr;
+  CTarnObj* clone = nullptr;
+  if (SUCCEEDED(native->GetNativeObject(&object)) && object && object->IsKindOf(base)) clone = object->Clone();
+  native->Release();
+  return clone;
 }
 
 void ReportComFailure(HRESULT hr) { TRACE("COM failure 0x%08X\n", static_cast<unsigned>(hr)); }

@@ -372,7 +372,7 @@ void RecordReader::ReadArray(CSaveArray* desc, bool known, std::size_t elementSi
   } else {
     std::vector<BYTE> before(static_cast<BYTE*>(desc->elements), static_cast<BYTE*>(desc->elements) + bytes);
     undo_.push_back([desc, old, before] {
-      std::memcpy(old.elements, before.data(), before.size());
+      if (!before.empty()) std::memcpy(old.elements, before.data(), before.size());
       *desc = old;
     });
   }

@@ -12,6 +12,10 @@
 #include "tarn/save_tbl.h"
 
 IMPLEMENT_DYNAMIC(CTarnObj, CCmdTarget)
+
+BEGIN_INTERFACE_MAP(CTarnObj, CCmdTarget)
+  INTERFACE_PART(CTarnObj, IID_INativeObject, Native)
+END_INTERFACE_MAP()
 IMPLEMENT_DYNAMIC(CTarnNamedObj, CTarnObj)
 IMPLEMENT_DYNAMIC(CTarnRenderGeom, CTarnObj)
 
@@ -43,11 +47,27 @@ std::unique_ptr<wchar_t[]> CopyName(const wchar_t* name) {
 // ---------------------------------------------------------------------------
 // CTarnObj
 
-CTarnObj::CTarnObj() : identity_(NextIdentity()) {}
+CTarnObj::CTarnObj() : identity_(NextIdentity()) {
+  EnableAutomation();
+  AfxOleLockApp();
+}
 
-CTarnObj::CTarnObj(const CTarnObj&) : CCmdTarget(), identity_(NextIdentity()) {}
+CTarnObj::CTarnObj(const CTarnObj&) : CCmdTarget(), identity_(NextIdentity()) {
+  EnableAutomation();
+  AfxOleLockApp();
+}
 
-CTarnObj::~CTarnObj() { ASSERT(count_ == 0); }
+CTarnObj::~CTarnObj() {
+  ASSERT(count_ == 0);
+  AfxOleUnlockApp();
+}
+
+STDMETHODIMP CTarnObj::XNative::GetNativeObject(CTarnObj** object) {
+  METHOD_PROLOGUE(CTarnObj, Native)
+  if (!object) return E_POINTER;
+  *object = pThis;
+  return S_OK;
+}
 
 int CTarnObj::TarnAddRef() const { return ++count_; }
 

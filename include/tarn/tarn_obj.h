@@ -13,7 +13,44 @@
 
 #include "plat/archive.h"
 #include "plat/cmdtarget.h"
+#include "plat/dispatch.h"
 #include "plat/guid.h"
+#include "plat/olefactory.h"
+#include "plat/unknwn.h"
+#include "tarn/geometry.h"
+
+class CTarnObj;
+
+// The class identifiers of the library's automation classes; for every
+// CTarnObj class it is also what Guid() returns and what object records store.
+extern const CLSID CLSID_TarnRenderEnv;
+extern const CLSID CLSID_TarnMaterial;
+extern const CLSID CLSID_TarnLight;
+extern const CLSID CLSID_TarnCamera;
+extern const CLSID CLSID_TarnGrid;
+extern const CLSID CLSID_TarnGridPlane;
+extern const CLSID CLSID_TarnGridLine;
+extern const CLSID CLSID_TarnScalarConst;
+extern const CLSID CLSID_TarnScalarMapped;
+extern const CLSID CLSID_TarnScalarComposite;
+extern const CLSID CLSID_TarnColorConst;
+extern const CLSID CLSID_TarnColorMapped;
+extern const CLSID CLSID_TarnColorComposite;
+extern const CLSID CLSID_TarnRGB;
+extern const CLSID CLSID_TarnRGBA;
+extern const CLSID CLSID_TarnPoint;
+extern const CLSID CLSID_TarnVector;
+
+// The interface through which code holding only a COM pointer gets back the
+// native object behind it.
+extern const IID IID_INativeObject;  // {F4EA5F3F-9FA0-11CE-AAAA-0000C0DD3475}
+class INativeObject : public IUnknown {
+ public:
+  STDMETHOD(GetNativeObject)(CTarnObj** object) PURE;
+
+ protected:
+  ~INativeObject() override = default;
+};
 
 class CTarnObj : public CCmdTarget {
   DECLARE_DYNAMIC(CTarnObj)
@@ -43,7 +80,14 @@ class CTarnObj : public CCmdTarget {
   // Writes the object record: the class GUID, the end position, the body.
   virtual void TWriteObj(CArchive& ar) const;
 
+  BEGIN_INTERFACE_PART(Native, INativeObject)
+    STDMETHOD(GetNativeObject)(CTarnObj** object) override;
+  END_INTERFACE_PART(Native)
+  DECLARE_INTERFACE_MAP()
+
  protected:
+  // Every scene object is an automation object that holds the application
+  // lock for its lifetime.
   CTarnObj();
   CTarnObj(const CTarnObj& other);
   CTarnObj& operator=(const CTarnObj&) { return *this; }  // counts and identities are not copied
@@ -136,3 +180,70 @@ class CTarnRenderGeom : public CTarnObj {
  protected:
   CTarnRenderGeom() = default;
 };
+
+// Automation value objects holding a point or a vector, with read-write float
+// properties "x", "y", "z" (point) and "i", "j", "k" (vector). Getters of
+// object-typed properties elsewhere hand out new ones holding a copy.
+class CTarnPoint : public CCmdTarget {
+  DECLARE_DYNCREATE(CTarnPoint)
+ public:
+  CTarnPoint();
+  explicit CTarnPoint(const CPoint3f& value);
+  ~CTarnPoint() override;
+  CTarnPoint(const CTarnPoint&) = delete;
+  CTarnPoint& operator=(const CTarnPoint&) = delete;
+
+  const CPoint3f& Value() const { return value_; }
+  void Value(const CPoint3f& value) { value_ = value; }
+
+  float GetX() { return value_.x; }
+  void SetX(float v) { value_.x = v; }
+  float GetY() { return value_.y; }
+  void SetY(float v) { value_.y = v; }
+  float GetZ() { return value_.z; }
+  void SetZ(float v) { value_.z = v; }
+
+  // A new object holding `value`, as the dispatch interface that a property
+  // getter returns: the caller receives the only reference.
+  static LPDISPATCH NewDispatch(const CPoint3f& value);
+  // The point held by the object behind `dispatch`; false (and `value`
+  // untouched) for a null, foreign or other object.
+  static bool FromDispatch(LPDISPATCH dispatch, CPoint3f& value);
+
+  DECLARE_DISPATCH_MAP()
+
+ private:
+  CPoint3f value_;
+};
+
+class CTarnVector : public CCmdTarget {
+  DECLARE_DYNCREATE(CTarnVector)
+ public:
+  CTarnVector();
+  explicit CTarnVector(const CUnitV3f& value);
+  ~CTarnVector() override;
+  CTarnVector(const CTarnVector&) = delete;
+  CTarnVector& operator=(const CTarnVector&) = delete;
+
+  const CUnitV3f& Value() const { return value_; }
+  void Value(const CUnitV3f& value) { value_ = value; }
+
+  float GetI() { return value_.x; }
+  void SetI(float v) { value_.x = v; }
+  float GetJ() { return value_.y; }
+  void SetJ(float v) { value_.y = v; }
+  float GetK() { return value_.z; }
+  void SetK(float v) { value_.z = v; }
+
+  static LPDISPATCH NewDispatch(const CUnitV3f& value);
+  static bool FromDispatch(LPDISPATCH dispatch, CUnitV3f& value);
+
+  DECLARE_DISPATCH_MAP()
+
+ private:
+  CUnitV3f value_;
+};
+
+// The native object behind a dispatch pointer when it is of `cls`; null for a
+// null pointer, a foreign object or an object of another class.
+CCmdTarget* TarnNativeOf(LPDISPATCH dispatch, const CRuntimeClass* cls);

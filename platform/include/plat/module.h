@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "plat/types.h"
 
@@ -16,10 +17,51 @@ struct StringResource {
   const char* text;
 };
 
+// A rectangle of a dialog template: position and size in dialog units.
+struct DialogRect {
+  int x;
+  int y;
+  int cx;
+  int cy;
+};
+
+// One control of a dialog template.
+struct DialogItemTemplate {
+  UINT id;
+  const char* className;  // "BUTTON", "EDIT", "STATIC", "COMBOBOX", "LISTBOX", "msctls_trackbar32"
+  const char* text;
+  DialogRect rect;
+  DWORD style;  // the full window style (WS_CHILD | WS_VISIBLE | ...)
+};
+
+// A dialog template: the dialog's title and controls, in tab order.
+struct DialogTemplate {
+  UINT id;
+  const char* name;  // for templates looked up by name; may be null
+  const char* title;
+  DialogRect rect;
+  DWORD style;
+  const DialogItemTemplate* items;
+  std::size_t itemCount;
+};
+
+// A bitmap: 32-bit 0x00RRGGBB pixels, rows from the top.
+struct BitmapResource {
+  UINT id;           // 0 for bitmaps that are found by name only
+  const char* name;  // may be null for bitmaps found by id only
+  int width;
+  int height;
+  const std::uint32_t* pixels;
+};
+
 // The resources a module carries. Later kinds of resource add their tables here.
 struct ModuleResources {
   const StringResource* strings = nullptr;
   std::size_t stringCount = 0;
+  const DialogTemplate* dialogs = nullptr;
+  std::size_t dialogCount = 0;
+  const BitmapResource* bitmaps = nullptr;
+  std::size_t bitmapCount = 0;
 };
 
 struct ModuleRecord {

@@ -1,5 +1,6 @@
-// String resources: each module carries a table of id -> text. Lookups search
-// the application's module first, then the libraries in attach order.
+// Resources: each module carries tables of strings (id -> text), dialog
+// templates and bitmaps. Lookups search the application's module first, then
+// the libraries in attach order; names compare without regard to ASCII case.
 #pragma once
 
 #include "plat/cstring.h"
@@ -8,6 +9,12 @@
 namespace plat {
 // The text of string resource `id`, or nullptr when no module has it.
 const char* FindString(UINT id);
+// The dialog template with this id or name, or nullptr.
+const DialogTemplate* FindDialogTemplate(UINT id);
+const DialogTemplate* FindDialogTemplate(const char* name);
+// The bitmap with this id or name, or nullptr.
+const BitmapResource* FindBitmap(UINT id);
+const BitmapResource* FindBitmap(const char* name);
 }  // namespace plat
 
 // Loads a string resource into `text`; FALSE when no module has the id.

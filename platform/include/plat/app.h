@@ -1,0 +1,55 @@
+// CWinApp: the application object. There is at most one; it names the
+// application, holds its main window and reads and writes its profile, an INI
+// file of the application's choosing (m_pszProfileName, set through
+// SetProfilePath). Without a choice the profile is $TARN_PROFILE, else
+// $XDG_CONFIG_HOME/tarn/<name>.ini, else ~/.config/tarn/<name>.ini.
+#pragma once
+
+#include <string>
+
+#include "plat/cmdtarget.h"
+#include "plat/cstring.h"
+
+class CWnd;
+
+class CWinApp : public CCmdTarget {
+  DECLARE_DYNAMIC(CWinApp)
+
+ public:
+  // A null name takes the program's name.
+  explicit CWinApp(LPCSTR appName = nullptr);
+  ~CWinApp() override;
+  CWinApp(const CWinApp&) = delete;
+  CWinApp& operator=(const CWinApp&) = delete;
+
+  virtual BOOL InitInstance();
+  virtual int ExitInstance();
+
+  // The profile's integer entries: GetProfileInt gives `defaultValue` when the
+  // entry is missing or not a number; WriteProfileInt is FALSE when the file
+  // cannot be written (the old file then stays as it was).
+  UINT GetProfileInt(LPCSTR section, LPCSTR entry, int defaultValue);
+  BOOL WriteProfileInt(LPCSTR section, LPCSTR entry, int value);
+  CString GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR defaultValue = nullptr);
+  BOOL WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value);
+
+  // Chooses the profile file (nullptr: back to the default).
+  void SetProfilePath(LPCSTR path);
+  // The profile file in use.
+  std::string ProfilePath() const;
+
+  LPCSTR m_pszAppName = nullptr;
+  LPCSTR m_pszProfileName = nullptr;
+  CWnd* m_pMainWnd = nullptr;
+
+ private:
+  std::string appName_;
+  std::string profilePath_;
+};
+
+// The application object, or nullptr when there is none.
+CWinApp* AfxGetApp();
+// The application's main window, or nullptr.
+CWnd* AfxGetMainWnd();
+// The application's name; the program's name when there is no application object.
+LPCSTR AfxGetAppName();

@@ -1,0 +1,73 @@
+// The backend: everything that meets the screen or the user goes through this
+// one interface (windows and their events, modal dialogs, message boxes,
+// beeps, key state, system metrics, screen measures, help). The window system
+// of the platform keeps every window's state itself (size, visibility, focus,
+// text, controls) and tells the backend what changed; a backend that shows
+// real windows turns its toolkit's input into messages posted to the queue.
+// The headless backend (plat/headless.h) is installed until another is set.
+#pragma once
+
+#include <string>
+
+#include "plat/uidefs.h"
+
+class CDialog;
+
+namespace plat {
+
+// A message box as its caller asked for it.
+struct MessageBoxRequest {
+  HWND owner = nullptr;
+  std::string text;
+  std::string caption;
+  UINT type = 0;    // MB_ buttons, icon and default-button flags
+  UINT helpId = 0;  // help context; 0 none
+};
+
+// The screen's size in pixels and in millimetres.
+struct ScreenMeasures {
+  int widthPixels = 0;
+  int heightPixels = 0;
+  int widthMillimetres = 0;
+  int heightMillimetres = 0;
+};
+
+// What changed about a window.
+enum class WindowChange { shown, hidden, moved, text, enabled, style };
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Window events. The window's state is already updated when these are called.
+  virtual void WindowCreated(HWND) {}
+  virtual void WindowDestroyed(HWND) {}
+  virtual void WindowChanged(HWND, WindowChange) {}
+  virtual void WindowInvalidated(HWND) {}
+  virtual void FocusChanged(HWND /*now*/) {}
+  virtual void CaptureChanged(HWND /*now*/) {}
+  // Lets the toolkit turn its pending input into posted messages (called by
+  // PeekMessage before it looks at the queue).
+  virtual void PumpEvents() {}
+
+  // Runs the modal loop of a dialog whose window exists and is shown; returns
+  // when the dialog has ended (CDialog::EndDialog). A backend that cannot go
+  // on ends the dialog itself (with IDCANCEL).
+  virtual void RunModalLoop(CDialog& dialog) = 0;
+  // Shows a message box and returns the button chosen (IDOK, IDCANCEL, IDYES, ...).
+  virtual int MessageBox(const MessageBoxRequest& request) = 0;
+  virtual void Beep(UINT type) = 0;
+  // The state of a virtual key; the high bit set while it is down.
+  virtual SHORT KeyState(int virtualKey) = 0;
+  virtual int SystemMetric(int index) = 0;
+  virtual ScreenMeasures Screen() = 0;
+  // The platform's help for a context (dialog help buttons, HELP_CONTEXT).
+  virtual void ShowHelp(HWND window, DWORD data, UINT command) = 0;
+};
+
+// The installed backend (the headless one unless another was set).
+Backend& GetBackend();
+// Installs a backend and returns the previous one; nullptr restores the headless one.
+Backend* SetBackend(Backend* backend);
+
+}  // namespace plat
