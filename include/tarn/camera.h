@@ -24,10 +24,6 @@
 #include "tarn/geometry.h"
 #include "tarn/tarn_obj.h"
 
-// The class identifier of the camera: what Guid() returns and what object
-// records store; also the automation class "Tarn.Camera".
-inline constexpr GUID CLSID_TarnCamera = {0xF4EA5FC0, 0x9FA0, 0x11CE, {0xAA, 0xAA, 0x00, 0x00, 0xC0, 0xDD, 0x34, 0x75}};
-
 class CTarnCamera : public CTarnNamedObj {
   DECLARE_SERIAL(CTarnCamera)
  public:
@@ -277,30 +273,46 @@ class CTarnCamera : public CTarnNamedObj {
   // A camera shows no dialog of its own: FALSE.
   BOOL Dialogue(DWORD flags) override;
 
-  // ---- Automation forms of the properties (angles in degrees)
+  // ---- Automation ("Tarn.Camera"). The properties, in dispatch order:
+  // "CamType", "PlanAngle", "Target", "ElevationAngle", "RollAngle",
+  // "EyeDistance", "RotationCenter", "SkewX", "SkewY", "Width", "ViewVector",
+  // "UpVector", "SideVector", "Aspect", "Hither", "Yon". Angles are float
+  // degrees and go through the effective getters and the rule-keeping
+  // setters. Point and vector properties hand out a new CTarnPoint or
+  // CTarnVector holding a copy; their setters take only a CTarnPoint and
+  // ignore anything else. The three vectors are read-only.
 
   LONG GetCamType();
   void SetCamType(LONG type);  // as CamType(DWORD)
   float GetPlanAngle();
   void SetPlanAngle(float degrees);
+  LPDISPATCH GetTarget();
+  void SetTarget(LPDISPATCH point);
   float GetElevationAngle();
   void SetElevationAngle(float degrees);
   float GetRollAngle();
   void SetRollAngle(float degrees);
   float GetEyeDistance();
   void SetEyeDistance(float distance);  // clamped as EyeDistance(float)
+  LPDISPATCH GetRotationCenter();
+  void SetRotationCenter(LPDISPATCH point);
   float GetSkewX();
   void SetSkewX(float degrees);
   float GetSkewY();
   void SetSkewY(float degrees);
   float GetWidth();
   void SetWidth(float width);  // clamped as Width(float)
+  LPDISPATCH GetViewVector();
+  LPDISPATCH GetUpVector();
+  LPDISPATCH GetSideVector();
   float GetAspect();
   void SetAspect(float aspect);
   float GetHither();
   void SetHither(float hither);
   float GetYon();
   void SetYon(float yon);
+
+  DECLARE_DISPATCH_MAP()
 
  private:
   // Cache-valid bits.
