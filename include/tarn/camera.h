@@ -19,6 +19,7 @@
 // function says.
 #pragma once
 
+#include "plat/ctrls.h"
 #include "plat/cstring.h"
 #include "plat/guid.h"
 #include "tarn/geometry.h"
@@ -248,6 +249,19 @@ class CTarnCamera : public CTarnNamedObj {
   // out of range. Approach has a cursor in every kind, for the perspective
   // types.
   static int MoveCursorIndex(int row, UINT command);
+
+  // ---- Combo boxes of projections, view kinds and iso views
+
+  // Empties `box` and adds the names (short forms when `abbreviated`) of the
+  // projections whose mask has a bit in common with both `maskA` and `maskB`,
+  // each with its mask as item data. With `select`, the camera's own
+  // projection is selected (no selection when it is not listed).
+  void LoadProjCombo(CComboBox* box, BOOL abbreviated, BOOL select, DWORD maskA, DWORD maskB) const;
+  // The same over the twelve view kinds, with their view-kind masks.
+  void LoadMoveCombo(CComboBox* box, BOOL abbreviated, BOOL select, DWORD maskA, DWORD maskB) const;
+  // Empties `box` and adds the eight iso labels, item data the index; with
+  // `select`, the camera's iso index is selected.
+  void LoadIsoCombo(CComboBox* box, BOOL select) const;
 
   // ---- Persistence
 
