@@ -3,6 +3,7 @@
 
 #include "plat/com.h"
 #include "plat/debug.h"
+#include "tarn/config.h"
 #include "tarn/tarn_obj.h"
 
 namespace tarn {
@@ -18,6 +19,8 @@ CTarnObj* CloneFromComClass(const GUID& clsid, const CRuntimeClass* base, HRESUL
   return clone;
 }
 
-void ReportComFailure(HRESULT hr) { TRACE("COM failure 0x%08X\n", static_cast<unsigned>(hr)); }
+void ReportComFailure(HRESULT hr) {
+  if (TarnConfig) TarnConfig->ReportOleError(hr);
+}
 
 }  // namespace tarn

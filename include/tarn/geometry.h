@@ -30,6 +30,7 @@
 #include "plat/types.h"
 
 class CArchive;
+class CDataExchange;
 
 // The tolerance of every degenerate-case test (single precision 0x3727C5AC).
 inline constexpr float TarnTolerance = 1e-5f;
@@ -94,6 +95,21 @@ class CAngle {
   }
   // Exact comparison of the stored degrees.
   bool operator==(const CAngle&) const = default;
+
+  // Texts, in the display settings of TarnConfig (defined with the angle and
+  // number texts, tarn/texts.h). The writers return a text from a ring of six
+  // static buffers: it stays valid until six more angle texts are written.
+  // The text in display type `type`: 1 radians, 2 degrees, 3 degrees-minutes-
+  // seconds; 0 or -1 the configured type.
+  char* Format(short type) const;
+  // The text in the configured type.
+  operator char*() const;
+  // Reads a text into this angle and returns a copy; a text that cannot be
+  // read shows a message box and leaves the angle at what was read.
+  CAngle operator=(const char* text);
+  // Exchange with an edit field; a text that cannot be read fails the
+  // exchange, keeping the dialog open on the field.
+  void DDX(CDataExchange* dx, UINT id);
 
  private:
   float degrees_ = 0.0f;

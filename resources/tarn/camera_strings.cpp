@@ -1,11 +1,11 @@
 // The camera code's strings: the prompts of the camera commands (status-bar
 // text, then the tool tip after the line break), the names of the projections
 // and view kinds in their long and short forms, and the labels of the iso views.
-#include "strings.h"
+#include "resources/tarn/tables.h"
 
-namespace {
+namespace tarn::res {
 
-const plat::StringResource kStrings[] = {
+const plat::StringResource kCameraStrings[] = {
     {50000, "Set camera to translate move mode\nTranslate camera"},
     {50001, "Set camera to zoom move mode\nZoom camera"},
     {50002, "Reset camera to default\nReset camera"},
@@ -56,11 +56,6 @@ const plat::StringResource kStrings[] = {
     {50082, "+x -y -z"},
     {50083, "-x -y -z"},
 };
+const std::size_t kCameraStringCount = std::size(kCameraStrings);
 
-}  // namespace
-
-namespace tarn_res {
-
-StringPart CameraStrings() { return {kStrings, sizeof kStrings / sizeof kStrings[0]}; }
-
-}  // namespace tarn_res
+}  // namespace tarn::res

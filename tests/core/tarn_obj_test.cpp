@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "plat/afx.h"
+#include "plat/headless.h"
 #include "tarn/save_tbl.h"
 #include "test_family.h"
 
@@ -227,7 +228,7 @@ TEST(TarnObj, WithoutTheServerTheFallbackRecordIsRead) {
   const Bytes bytes = FancyRecord();
   ASSERT_FALSE(bytes.empty());
   FancyServer server(false);
-  plat::TraceCapture traces;
+  plat::headless::Scope boxes;
   Loading in(bytes);
   CTarnObj* read = CTestShape::TReadObj(in.ar);
   ASSERT_NE(read, nullptr);
@@ -238,6 +239,9 @@ TEST(TarnObj, WithoutTheServerTheFallbackRecordIsRead) {
   in.ar >> marker;
   EXPECT_EQ(marker, 0x5A5A5A5Au);
   delete read;
+  // The failed creation was reported to the user.
+  ASSERT_EQ(plat::headless::MessageBoxes().size(), 1u);
+  EXPECT_EQ(plat::headless::MessageBoxes()[0].text, "OLE error REGDB_E_CLASSNOTREG");
 }
 
 }  // namespace

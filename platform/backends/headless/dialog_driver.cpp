@@ -162,7 +162,8 @@ bool DialogDriver::Slide(int id, int position) {
 bool DialogDriver::Enter() {
   if (!Running()) return false;
   HWND focus = ::GetFocus();
-  if (focus && ::GetParent(focus) == dialog_.m_hWnd && HasClass(focus, "BUTTON") && IsPushKind(focus)) {
+  if (focus && ::GetParent(focus) == dialog_.m_hWnd && HasClass(focus, "BUTTON") && IsPushKind(focus) &&
+      ::IsWindowEnabled(focus)) {
     ::SendMessage(focus, BM_CLICK);
     return true;
   }

@@ -119,7 +119,8 @@ class DialogDriver {
   bool DoubleClick(int id, int index);
   // Moves a slider (it takes the focus) to a position, clamped to its range.
   bool Slide(int id, int position);
-  // Enter: the focused push button, else the default button, else IDOK.
+  // Enter: the focused push button (when enabled), else the default button,
+  // else IDOK.
   bool Enter();
   // Escape: IDCANCEL.
   bool Escape();

@@ -1,0 +1,16 @@
+// The string table of the core library.
+#include "resources/tarn/tables.h"
+
+#include "tarn/resource.h"
+
+namespace tarn::res {
+
+const plat::StringResource kStrings[] = {
+    {IDS_TARN_CONVERSION_CAPTION, "Dimension Conversion Info"},
+    {IDS_TARN_CONVERSION_ERROR, "Possible conversion error converting <%1> to <%2>"},
+    {IDS_TARN_UNKNOWN_OUTPUT_TYPE, "INTERNAL ERROR: conversion to an unknown output type was requested by <%1>"},
+    {IDS_TARN_INVALID_ENTRY, "That entry is invalid, please re-enter."},
+};
+const std::size_t kStringCount = std::size(kStrings);
+
+}  // namespace tarn::res
