@@ -18,4 +18,18 @@ extern const plat::DialogTemplate kDialogs[];
 extern const std::size_t kDialogCount;
 extern const plat::BitmapResource kBitmaps[];
 extern const std::size_t kBitmapCount;
+
+// A cursor image: kCursorSize rows of kCursorSize characters, '#' black, 'o'
+// white, '.' transparent, and the hot spot (column, row).
+inline constexpr int kCursorSize = 32;
+struct CursorImage {
+  UINT id;
+  int hotX;
+  int hotY;
+  const char* rows[kCursorSize];
+};
+extern const CursorImage kCursors[];
+extern const std::size_t kCursorCount;
+// The cursor image with this resource id, or nullptr.
+const CursorImage* FindCursorImage(UINT id);
 }  // namespace tarn::res
