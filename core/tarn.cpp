@@ -5,6 +5,7 @@
 #include "plat/except.h"
 #include "plat/module.h"
 #include "resources/tarn/tarn_res.h"
+#include "scene_families.h"
 #include "tarn/config.h"
 
 namespace {
@@ -18,6 +19,7 @@ bool AttachTarn() {
     return false;
   }
   RegisterCameraFamily();
+  tarn::RegisterSceneFamilies();
   return true;
 }
 
