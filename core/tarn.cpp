@@ -1,5 +1,6 @@
 // The core library's module: its resources, and its attach and detach, which
-// create and delete the configuration.
+// create and delete the configuration and register the object families.
+#include "camera/cam_module.h"
 #include "plat/debug.h"
 #include "plat/except.h"
 #include "plat/module.h"
@@ -17,6 +18,7 @@ bool AttachTarn() {
     TRACE("TARN.DLL cannot initialize TARN!\n");
     return false;
   }
+  RegisterCameraFamily();
   tarn::RegisterSceneFamilies();
   return true;
 }
