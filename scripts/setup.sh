@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config
   libgtest-dev libgmock-dev
+  libosmesa6-dev libgl-dev libpng-dev
 )
 
 missing=()

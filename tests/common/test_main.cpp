@@ -9,6 +9,10 @@
 
 #include "plat/module.h"
 
+// Leaks inside Mesa's off-screen OpenGL (buffers it keeps for the life of the
+// process) are not ours; the sanitizer build's leak check skips them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libOSMesa.so\n"; }
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   namespace fs = std::filesystem;

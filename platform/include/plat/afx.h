@@ -16,6 +16,7 @@
 #include "plat/dispatch.h"
 #include "plat/except.h"
 #include "plat/file.h"
+#include "plat/gdi.h"
 #include "plat/guid.h"
 #include "plat/module.h"
 #include "plat/msgbox.h"
@@ -32,4 +33,5 @@
 #include "plat/types.h"
 #include "plat/uidefs.h"
 #include "plat/unknwn.h"
+#include "plat/wgl.h"
 #include "plat/wnd.h"

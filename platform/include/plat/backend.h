@@ -30,6 +30,7 @@ struct ScreenMeasures {
   int heightPixels = 0;
   int widthMillimetres = 0;
   int heightMillimetres = 0;
+  int bitsPerPixel = 32;  // colour depth of windows and screen-compatible bitmaps: 24 or 32
 };
 
 // What changed about a window.
@@ -44,6 +45,10 @@ class Backend {
   virtual void WindowDestroyed(HWND) {}
   virtual void WindowChanged(HWND, WindowChange) {}
   virtual void WindowInvalidated(HWND) {}
+  // New pixels are in the window's client surface (a window DC was released,
+  // a double-buffered picture swapped); a backend that shows windows copies
+  // them to the screen.
+  virtual void SurfacePresented(HWND) {}
   virtual void FocusChanged(HWND /*now*/) {}
   virtual void CaptureChanged(HWND /*now*/) {}
   // Lets the toolkit turn its pending input into posted messages (called by

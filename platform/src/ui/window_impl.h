@@ -14,6 +14,8 @@ class CWnd;
 
 namespace plat {
 
+struct Surface;
+
 // The behaviour of a built-in window class (the controls): its default
 // procedure for the messages that the window's CWnd does not handle.
 class WindowClass {
@@ -46,6 +48,8 @@ struct HWND__ {
   bool destroyStarted = false;  // DestroyWindow has begun (WM_DESTROY being sent)
   bool destroying = false;      // gone for everyone but the destruction itself
   std::unique_ptr<plat::WindowClass> cls;
+  // The client area's pixels (created by the first DC of the window).
+  std::shared_ptr<plat::Surface> surface;
 };
 
 namespace plat {

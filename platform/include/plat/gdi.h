@@ -1,0 +1,358 @@
+// GDI: device contexts over pixel surfaces, bitmaps, palettes and the block
+// transfers between them.
+//
+// A device context (HDC) draws into one surface: a window's client surface
+// (GetDC; on the headless backend an off-screen buffer of the client size), a
+// memory DC's selected bitmap (CreateCompatibleDC + SelectObject), a
+// printer-like page (plat::CreatePrinterDC), or nothing (the screen DC of the
+// desktop window, which only answers questions). Surfaces keep 24 or 32 bits
+// per pixel, rows top-down, blue-green-red(-unused) as device-dependent
+// bitmaps do; GetDIBits converts to device-independent rows.
+//
+// Coordinates given to a DC are logical; its mapping mode, window origin and
+// extent and viewport origin and extent turn them into device pixels
+// (device = (logical - window origin) * viewport extent / window extent +
+// viewport origin). The fixed modes take their extents from the device's size
+// in pixels and millimetres, with y growing upwards.
+//
+// CDC wraps an output DC (m_hDC) and an attribute DC (m_hAttribDC, the one its
+// questions and mapping mode are read from); usually both are the same.
+#pragma once
+
+#include "plat/object.h"
+#include "plat/rect.h"
+#include "plat/types.h"
+#include "plat/uidefs.h"
+
+class CWnd;
+
+// ---------------------------------------------------------------------------
+// Handles and records
+
+struct HDC__;
+using HDC = HDC__*;
+struct HPALETTE__;
+using HPALETTE = HPALETTE__*;
+// Any GDI object (a bitmap or a palette).
+using HGDIOBJ = void*;
+using COLORREF = DWORD;
+
+constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
+  return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
+}
+constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
+constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
+constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
+// What GetObject tells of a bitmap.
+struct BITMAP {
+  LONG bmType;        // 0
+  LONG bmWidth;
+  LONG bmHeight;
+  LONG bmWidthBytes;  // bytes per row, rows padded to 16 bits
+  WORD bmPlanes;      // 1
+  WORD bmBitsPixel;   // 1 (the stock bitmap of a memory DC), 24 or 32
+  LPVOID bmBits;      // nullptr: the bits are reached through GetDIBits
+};
+
+struct RGBQUAD {
+  BYTE rgbBlue;
+  BYTE rgbGreen;
+  BYTE rgbRed;
+  BYTE rgbReserved;
+};
+
+// The 40-byte header of device-independent bits.
+struct BITMAPINFOHEADER {
+  DWORD biSize;
+  LONG biWidth;
+  LONG biHeight;  // positive: rows bottom-up; negative: top-down
+  WORD biPlanes;
+  WORD biBitCount;
+  DWORD biCompression;
+  DWORD biSizeImage;
+  LONG biXPelsPerMeter;
+  LONG biYPelsPerMeter;
+  DWORD biClrUsed;
+  DWORD biClrImportant;
+};
+static_assert(sizeof(BITMAPINFOHEADER) == 40);
+
+// The header followed by its colour table (of biClrUsed entries, or
+// 2^biBitCount when that is 0 and the count is below 24).
+struct BITMAPINFO {
+  BITMAPINFOHEADER bmiHeader;
+  RGBQUAD bmiColors[1];
+};
+
+// The 14-byte header of a bitmap file ("BM").
+#pragma pack(push, 2)
+struct BITMAPFILEHEADER {
+  WORD bfType;
+  DWORD bfSize;
+  WORD bfReserved1;
+  WORD bfReserved2;
+  DWORD bfOffBits;
+};
+#pragma pack(pop)
+static_assert(sizeof(BITMAPFILEHEADER) == 14);
+
+struct PALETTEENTRY {
+  BYTE peRed;
+  BYTE peGreen;
+  BYTE peBlue;
+  BYTE peFlags;
+};
+
+// A logical palette: its entries follow the header (allocated as one block of
+// offsetof(LOGPALETTE, palPalEntry) + count * sizeof(PALETTEENTRY) bytes).
+struct LOGPALETTE {
+  WORD palVersion;  // 0x300
+  WORD palNumEntries;
+  PALETTEENTRY palPalEntry[1];
+};
+
+// ---------------------------------------------------------------------------
+// Constants (standard values)
+
+constexpr UINT BI_RGB = 0;
+constexpr UINT DIB_RGB_COLORS = 0;
+
+constexpr DWORD SRCCOPY = 0x00CC0020;
+constexpr DWORD BLACKNESS = 0x00000042;
+constexpr DWORD WHITENESS = 0x00FF0062;
+
+constexpr int MM_TEXT = 1;
+constexpr int MM_LOMETRIC = 2;
+constexpr int MM_HIMETRIC = 3;
+constexpr int MM_LOENGLISH = 4;
+constexpr int MM_HIENGLISH = 5;
+constexpr int MM_TWIPS = 6;
+constexpr int MM_ISOTROPIC = 7;
+constexpr int MM_ANISOTROPIC = 8;
+
+// GetDeviceCaps indices.
+constexpr int TECHNOLOGY = 2;
+constexpr int HORZSIZE = 4;   // millimetres
+constexpr int VERTSIZE = 6;
+constexpr int HORZRES = 8;    // pixels
+constexpr int VERTRES = 10;
+constexpr int BITSPIXEL = 12;
+constexpr int PLANES = 14;
+constexpr int NUMCOLORS = 24;
+constexpr int RASTERCAPS = 38;
+constexpr int LOGPIXELSX = 88;
+constexpr int LOGPIXELSY = 90;
+constexpr int SIZEPALETTE = 104;
+// TECHNOLOGY values.
+constexpr int DT_RASDISPLAY = 1;
+constexpr int DT_RASPRINTER = 2;
+// RASTERCAPS bits.
+constexpr int RC_BITBLT = 0x0001;
+constexpr int RC_PALETTE = 0x0100;
+constexpr int RC_DI_BITMAP = 0x0080;
+constexpr int RC_STRETCHBLT = 0x0800;
+
+// GetObjectType / GetCurrentObject kinds.
+constexpr UINT OBJ_PAL = 5;
+constexpr UINT OBJ_DC = 3;
+constexpr UINT OBJ_MEMDC = 10;
+constexpr UINT OBJ_BITMAP = 7;
+
+// ---------------------------------------------------------------------------
+// Device contexts
+
+// The window's client-area DC (nullptr for a destroyed window). The desktop
+// window (or nullptr) gives the screen DC, which has no surface.
+HDC GetDC(HWND window);
+int ReleaseDC(HWND window, HDC dc);
+HWND GetDesktopWindow();
+HWND WindowFromDC(HDC dc);
+// A memory DC with the device of `dc` (the screen when nullptr) and the
+// one-pixel monochrome stock bitmap selected.
+HDC CreateCompatibleDC(HDC dc);
+// Deletes a memory or printer DC (the objects selected into it stay alive).
+BOOL DeleteDC(HDC dc);
+// Selects a bitmap (memory DCs only; a bitmap is selected into one DC at a
+// time) or a palette; returns the previous object, nullptr on failure.
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+HGDIOBJ GetCurrentObject(HDC dc, UINT type);
+int GetDeviceCaps(HDC dc, int index);
+UINT GetObjectType(HGDIOBJ object);
+
+// Mapping modes. The Set functions return the previous value (0 / FALSE on
+// failure); extents are ignored outside the isotropic and anisotropic modes.
+int SetMapMode(HDC dc, int mode);
+int GetMapMode(HDC dc);
+BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous);
+BOOL SetWindowExtEx(HDC dc, int x, int y, SIZE* previous);
+BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous);
+BOOL SetViewportExtEx(HDC dc, int x, int y, SIZE* previous);
+BOOL GetWindowOrgEx(HDC dc, LPPOINT origin);
+BOOL GetWindowExtEx(HDC dc, SIZE* extent);
+BOOL GetViewportOrgEx(HDC dc, LPPOINT origin);
+BOOL GetViewportExtEx(HDC dc, SIZE* extent);
+BOOL LPtoDP(HDC dc, LPPOINT points, int count);
+BOOL DPtoLP(HDC dc, LPPOINT points, int count);
+
+// ---------------------------------------------------------------------------
+// Bitmaps
+
+// A bitmap of the DC's colour depth (its selected bitmap's for a memory DC),
+// contents black; nullptr for a size that is not positive or too large.
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+// A bitmap of 1 plane of 24 or 32 bits, from top-down rows padded to 16 bits
+// (or black when `bits` is nullptr).
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+// Deletes a bitmap or palette; FALSE for a stock object or one still selected.
+BOOL DeleteObject(HGDIOBJ object);
+// A bitmap's BITMAP record, a palette's entry count (a WORD); the bytes
+// written, 0 on failure. With `buffer` null: the bytes that would be written.
+int GetObject(HGDIOBJ object, int size, LPVOID buffer);
+// Reads rows [start, start + lines) of the bitmap (counted from the bottom
+// for a bottom-up header) as device-independent bits of the header's bit
+// count (24 or 32). With `bits` null the header is completed instead
+// (a zero bit count takes the bitmap's). Returns the rows read (TRUE for the
+// header), 0 on failure.
+int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT usage);
+
+// ---------------------------------------------------------------------------
+// Transfers and pixels
+
+// SRCCOPY, BLACKNESS or WHITENESS; other operations fail. Rectangles are in
+// each DC's logical coordinates; StretchBlt mirrors when the destination and
+// source extents differ in sign in device pixels. Pixels outside either
+// surface are left alone.
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop);
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
+                int widthSrc, int heightSrc, DWORD rop);
+COLORREF GetPixel(HDC dc, int x, int y);
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
+
+// ---------------------------------------------------------------------------
+// Palettes
+
+HPALETTE CreatePalette(const LOGPALETTE* palette);
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
+// The entries of the DC's palette mapped into the system palette.
+UINT RealizePalette(HDC dc);
+UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
+
+namespace plat {
+// A printer-like DC for printing and tests: a white page of the given size in
+// pixels at `dpi` dots per inch, 24 bits, TECHNOLOGY DT_RASPRINTER. Deleted
+// with DeleteDC.
+HDC CreatePrinterDC(int widthPixels, int heightPixels, int dpi);
+}  // namespace plat
+
+// ---------------------------------------------------------------------------
+// Class wrappers
+
+class CGdiObject : public CObject {
+  DECLARE_DYNAMIC(CGdiObject)
+
+ public:
+  CGdiObject() = default;
+  // Deletes the object it holds.
+  ~CGdiObject() override;
+  CGdiObject(const CGdiObject&) = delete;
+  CGdiObject& operator=(const CGdiObject&) = delete;
+
+  HGDIOBJ m_hObject = nullptr;
+  HGDIOBJ GetSafeHandle() const { return m_hObject; }
+  BOOL Attach(HGDIOBJ object);
+  HGDIOBJ Detach();
+  BOOL DeleteObject();
+  int GetObject(int size, LPVOID buffer) const { return ::GetObject(m_hObject, size, buffer); }
+};
+
+class CDC;
+
+class CBitmap : public CGdiObject {
+  DECLARE_DYNAMIC(CBitmap)
+
+ public:
+  BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
+  BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+  int GetBitmap(BITMAP* bitmap) const { return GetObject(sizeof(BITMAP), bitmap); }
+  operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }  // NOLINT
+};
+
+class CPalette : public CGdiObject {
+  DECLARE_DYNAMIC(CPalette)
+
+ public:
+  BOOL CreatePalette(const LOGPALETTE* palette);
+  int GetEntryCount() const;
+  UINT GetPaletteEntries(UINT start, UINT count, PALETTEENTRY* entries) const {
+    return ::GetPaletteEntries(static_cast<HPALETTE>(m_hObject), start, count, entries);
+  }
+  operator HPALETTE() const { return static_cast<HPALETTE>(m_hObject); }  // NOLINT
+};
+
+class CDC : public CObject {
+  DECLARE_DYNAMIC(CDC)
+
+ public:
+  CDC() = default;
+  // Deletes the DC it holds (a DC from CreateCompatibleDC or Attach).
+  ~CDC() override;
+  CDC(const CDC&) = delete;
+  CDC& operator=(const CDC&) = delete;
+
+  HDC m_hDC = nullptr;        // where output goes
+  HDC m_hAttribDC = nullptr;  // what questions and the mapping mode are read from
+  HDC GetSafeHdc() const { return m_hDC; }
+  operator HDC() const { return m_hDC; }  // NOLINT
+
+  // Both DCs become `dc`.
+  BOOL Attach(HDC dc);
+  HDC Detach();
+  void SetAttribDC(HDC dc) { m_hAttribDC = dc; }
+  void SetOutputDC(HDC dc) { m_hDC = dc; }
+  void ReleaseAttribDC() { m_hAttribDC = nullptr; }
+  void ReleaseOutputDC() { m_hDC = nullptr; }
+
+  BOOL CreateCompatibleDC(CDC* dc);
+  BOOL DeleteDC();
+
+  int GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hAttribDC, index); }
+  // Mapping: the setters change both DCs, the getters read the attribute DC.
+  int SetMapMode(int mode);
+  int GetMapMode() const { return ::GetMapMode(m_hAttribDC); }
+  CPoint SetWindowOrg(int x, int y);
+  CSize SetWindowExt(int x, int y);
+  CPoint SetViewportOrg(int x, int y);
+  CSize SetViewportExt(int x, int y);
+  CSize GetWindowExt() const;
+  CSize GetViewportExt() const;
+  void LPtoDP(LPPOINT points, int count = 1) const { ::LPtoDP(m_hAttribDC, points, count); }
+  void DPtoLP(LPPOINT points, int count = 1) const { ::DPtoLP(m_hAttribDC, points, count); }
+
+  // Selection returns the previous object's handle.
+  HGDIOBJ SelectObject(HGDIOBJ object) { return ::SelectObject(m_hDC, object); }
+  HGDIOBJ SelectObject(CBitmap* bitmap) { return ::SelectObject(m_hDC, bitmap ? bitmap->m_hObject : nullptr); }
+  HPALETTE SelectPalette(CPalette* palette, BOOL forceBackground);
+  UINT RealizePalette() { return ::RealizePalette(m_hDC); }
+
+  BOOL BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, DWORD rop);
+  BOOL StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, int widthSrc,
+                  int heightSrc, DWORD rop);
+  COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
+  COLORREF SetPixel(int x, int y, COLORREF colour) { return ::SetPixel(m_hDC, x, y, colour); }
+
+ protected:
+  bool owned_ = false;  // DeleteDC frees m_hDC
+};
+
+// The client-area DC of a window for the object's lifetime.
+class CClientDC : public CDC {
+  DECLARE_DYNAMIC(CClientDC)
+
+ public:
+  explicit CClientDC(CWnd* wnd);
+  ~CClientDC() override;
+
+  HWND m_hWnd = nullptr;
+};

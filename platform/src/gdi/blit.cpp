@@ -1,0 +1,113 @@
+// Block transfers between DCs (BitBlt, StretchBlt) and single pixels.
+#include "gdi/gdi_impl.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Copies (or fills) the device rectangle d0..d1 of `dest` from the device
+// rectangle s0..s1 of `src`, nearest pixel; opposite extents mirror.
+void Transfer(plat::Surface& dest, POINT d0, POINT d1, const plat::Surface* src, POINT s0, POINT s1,
+              DWORD rop) {
+  const LONG dw = d1.x - d0.x;
+  const LONG dh = d1.y - d0.y;
+  if (dw == 0 || dh == 0) return;
+  const int xFrom = std::max(0, static_cast<int>(std::min(d0.x, d1.x)));
+  const int xTo = std::min(dest.width, static_cast<int>(std::max(d0.x, d1.x)));
+  const int yFrom = std::max(0, static_cast<int>(std::min(d0.y, d1.y)));
+  const int yTo = std::min(dest.height, static_cast<int>(std::max(d0.y, d1.y)));
+  for (int y = yFrom; y < yTo; ++y) {
+    const double v = (y + 0.5 - d0.y) / dh;
+    for (int x = xFrom; x < xTo; ++x) {
+      if (rop == BLACKNESS) {
+        dest.SetPixel(x, y, RGB(0, 0, 0));
+        continue;
+      }
+      if (rop == WHITENESS) {
+        dest.SetPixel(x, y, RGB(255, 255, 255));
+        continue;
+      }
+      const double u = (x + 0.5 - d0.x) / dw;
+      const int sx = static_cast<int>(std::floor(s0.x + u * (s1.x - s0.x)));
+      const int sy = static_cast<int>(std::floor(s0.y + v * (s1.y - s0.y)));
+      if (src->Contains(sx, sy)) dest.SetPixel(x, y, src->Pixel(sx, sy));
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// One transfer in device coordinates, with the surfaces made current first.
+BOOL BlitDevice(HDC dest, POINT d0, POINT d1, HDC src, POINT s0, POINT s1, DWORD rop) {
+  plat::Surface* target = plat::DCSurface(dest, true);
+  if (rop != SRCCOPY) {
+    if (target) Transfer(*target, d0, d1, nullptr, {}, {}, rop);
+    return TRUE;
+  }
+  if (!plat::IsLiveDC(src)) return FALSE;
+  const plat::Surface* source = plat::DCSurface(src, true);
+  if (!source) return FALSE;
+  if (!target || source->bitsPixel == 1) return TRUE;  // the screen DC shows nothing
+  if (source == target) {
+    const plat::Surface copy = *source;
+    Transfer(*target, d0, d1, &copy, s0, s1, rop);
+  } else {
+    Transfer(*target, d0, d1, source, s0, s1, rop);
+  }
+  return TRUE;
+}
+
+bool KnownRop(DWORD rop) { return rop == SRCCOPY || rop == BLACKNESS || rop == WHITENESS; }
+
+}  // namespace
+
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int widthSrc,
+                int heightSrc, DWORD rop) {
+  if (!KnownRop(rop) || !plat::IsLiveDC(dest)) return FALSE;
+  const POINT d0 = plat::ToDevice(dest, {x, y});
+  const POINT d1 = plat::ToDevice(dest, {x + width, y + height});
+  POINT s0{};
+  POINT s1{};
+  if (rop == SRCCOPY) {
+    if (!plat::IsLiveDC(src)) return FALSE;
+    s0 = plat::ToDevice(src, {xSrc, ySrc});
+    s1 = plat::ToDevice(src, {xSrc + widthSrc, ySrc + heightSrc});
+  }
+  return BlitDevice(dest, d0, d1, src, s0, s1, rop);
+}
+
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop) {
+  if (!KnownRop(rop) || !plat::IsLiveDC(dest)) return FALSE;
+  // No stretching and no mirroring: the device rectangle's top left corner
+  // takes the source's point, and the source keeps its size.
+  const POINT a = plat::ToDevice(dest, {x, y});
+  const POINT b = plat::ToDevice(dest, {x + width, y + height});
+  const POINT d0{std::min(a.x, b.x), std::min(a.y, b.y)};
+  const POINT d1{std::max(a.x, b.x), std::max(a.y, b.y)};
+  POINT s0{};
+  if (rop == SRCCOPY) {
+    if (!plat::IsLiveDC(src)) return FALSE;
+    s0 = plat::ToDevice(src, {xSrc, ySrc});
+  }
+  const POINT s1{s0.x + (d1.x - d0.x), s0.y + (d1.y - d0.y)};
+  return BlitDevice(dest, d0, d1, src, s0, s1, rop);
+}
+
+COLORREF GetPixel(HDC dc, int x, int y) {
+  const plat::Surface* s = plat::DCSurface(dc, true);
+  if (!s) return CLR_INVALID;
+  const POINT p = plat::ToDevice(dc, {x, y});
+  return s->Pixel(p.x, p.y);
+}
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
+  plat::Surface* s = plat::DCSurface(dc, true);
+  if (!s) return CLR_INVALID;
+  const POINT p = plat::ToDevice(dc, {x, y});
+  if (!s->Contains(p.x, p.y)) return CLR_INVALID;
+  s->SetPixel(p.x, p.y, colour);
+  return s->Pixel(p.x, p.y);
+}

@@ -1,0 +1,116 @@
+// The records behind GDI handles (device contexts, bitmaps, palettes) and the
+// pixel surface they draw into. Private to the platform; the OpenGL binding
+// (platform/src/gl) renders into these surfaces too.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "plat/gdi.h"
+#include "plat/rect.h"
+
+namespace plat {
+
+// A block of pixels: rows top-down, 4-byte aligned; 24 bits (blue, green,
+// red) or 32 bits (blue, green, red, unused) per pixel; 1 bit only for the
+// one-pixel stock bitmap of memory DCs.
+struct Surface {
+  int width = 0;
+  int height = 0;
+  int bitsPixel = 32;
+  int stride = 0;
+  std::vector<BYTE> bits;
+  // The pixel format set on a window's surface (a window keeps it for life).
+  int pixelFormat = 0;
+  // Set while a rendering context draws into the surface without writing
+  // through: called before the surface's pixels are read so that they are
+  // current. `flushData` is the renderer's own.
+  void (*flush)(Surface* surface, void* data) = nullptr;
+  void* flushData = nullptr;
+
+  // Allocates width x height pixels, black; false for sizes out of range.
+  bool Allocate(int w, int h, int bits);
+  BYTE* Row(int y) { return bits.data() + static_cast<size_t>(y) * static_cast<size_t>(stride); }
+  const BYTE* Row(int y) const { return bits.data() + static_cast<size_t>(y) * static_cast<size_t>(stride); }
+  int BytesPerPixel() const { return bitsPixel / 8; }
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  COLORREF Pixel(int x, int y) const;
+  void SetPixel(int x, int y, COLORREF colour);
+  // Makes pending rendering visible in `bits`.
+  void Flush() {
+    if (flush) flush(this, flushData);
+  }
+};
+
+// The largest side of a surface in pixels.
+constexpr int kMaxSurfaceSide = 16384;
+
+// The client surface of a live window, sized to its client area (reallocated,
+// black, when the size changed); nullptr for a window that is not live.
+std::shared_ptr<Surface> WindowSurface(HWND window);
+
+enum class GdiKind { bitmap, palette };
+
+// The kind of a live GDI object (the stock bitmap included), or false for
+// anything else.
+bool GdiObjectKind(HGDIOBJ object, GdiKind* kind);
+// New registered objects; nullptr when the bitmap's size is out of range.
+HBITMAP NewBitmap(int width, int height, int bitsPixel);
+HPALETTE NewPalette(std::vector<PALETTEENTRY> entries);
+
+}  // namespace plat
+
+struct HBITMAP__ {
+  std::shared_ptr<plat::Surface> surface = std::make_shared<plat::Surface>();
+  HDC selectedInto = nullptr;
+  bool stock = false;
+};
+
+struct HPALETTE__ {
+  std::vector<PALETTEENTRY> entries;
+};
+
+// What a DC draws into and how it maps coordinates.
+struct HDC__ {
+  enum class Kind { screen, window, memory, printer };
+  Kind kind = Kind::screen;
+  HWND window = nullptr;                    // window DCs
+  std::shared_ptr<plat::Surface> surface;   // window and printer DCs: their own surface
+  HBITMAP bitmap = nullptr;                 // memory DCs: the selected bitmap
+  HPALETTE palette = nullptr;
+  int pixelFormat = 0;                      // memory and printer DCs (windows keep theirs on the surface)
+  // The device: size in pixels and millimetres, resolution, technology, colour depth.
+  int widthPixels = 0;
+  int heightPixels = 0;
+  int widthMillimetres = 0;
+  int heightMillimetres = 0;
+  int bitsPixel = 32;
+  int technology = DT_RASDISPLAY;
+  // Mapping.
+  int mapMode = MM_TEXT;
+  CPoint windowOrg;
+  CSize windowExt{1, 1};
+  CPoint viewportOrg;
+  CSize viewportExt{1, 1};
+};
+
+namespace plat {
+
+// True while the DC exists.
+bool IsLiveDC(HDC dc);
+// The surface a DC draws into now (nullptr for the screen DC); flushed of
+// pending rendering when `forRead`.
+Surface* DCSurface(HDC dc, bool forRead);
+// The same surface, shared (kept alive by the holder).
+std::shared_ptr<Surface> SharedDCSurface(HDC dc);
+// The one-pixel monochrome bitmap that a new memory DC holds.
+HBITMAP StockBitmap();
+// The pixel format slot of a DC: its window's for a window DC, its own otherwise.
+int* PixelFormatSlot(HDC dc);
+// Logical to device and back for one point.
+POINT ToDevice(HDC dc, POINT logical);
+POINT ToLogical(HDC dc, POINT device);
+// Recomputes the extents of a fixed mapping mode from the device's size.
+void ApplyFixedMapping(HDC dc);
+
+}  // namespace plat

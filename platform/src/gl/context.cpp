@@ -1,0 +1,182 @@
+// Rendering contexts over OSMesa: each context renders into its own
+// blue-green-red-alpha buffer, bottom-up, of the size of the surface it is
+// current with; the buffer is loaded from the surface when the context is
+// made current and written back to it (rows top-down, at the surface's depth)
+// when the surface is read, when the context is released and at SwapBuffers.
+#include "plat/wgl.h"
+
+#include <GL/gl.h>
+#include <GL/osmesa.h>
+
+#include <cstring>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "gdi/gdi_impl.h"
+#include "gl/gl_impl.h"
+#include "plat/backend.h"
+#include "plat/debug.h"
+
+struct HGLRC__ {
+  OSMesaContext osmesa = nullptr;
+  int format = 0;
+  bool doubleBuffered = false;
+  std::vector<BYTE> buffer;  // width x height x 4, bottom-up
+  int width = 0;
+  int height = 0;
+  HDC dc = nullptr;                         // while current
+  std::shared_ptr<plat::Surface> surface;   // while current
+};
+
+namespace plat::gl {
+namespace {
+
+std::unordered_set<HGLRC>& LiveContexts() {
+  static std::unordered_set<HGLRC> contexts;
+  return contexts;
+}
+
+thread_local HGLRC t_current = nullptr;
+
+bool IsLiveContext(HGLRC context) { return context && LiveContexts().count(context); }
+
+// Surface rows (top-down, 24 or 32 bits) into the buffer (bottom-up, 32 bits).
+void LoadBuffer(HGLRC c) {
+  const Surface& s = *c->surface;
+  const int bpp = s.BytesPerPixel();
+  for (int y = 0; y < s.height; ++y) {
+    const BYTE* src = s.Row(y);
+    BYTE* dst = c->buffer.data() + static_cast<size_t>(s.height - 1 - y) * static_cast<size_t>(s.width) * 4;
+    for (int x = 0; x < s.width; ++x, src += bpp, dst += 4) {
+      dst[0] = src[0];
+      dst[1] = src[1];
+      dst[2] = src[2];
+      dst[3] = 0xFF;
+    }
+  }
+}
+
+// The buffer back into the surface, after the rendering has finished.
+void StoreBuffer(HGLRC c) {
+  glFinish();
+  Surface& s = *c->surface;
+  if (s.width != c->width || s.height != c->height) return;  // resized meanwhile: a new bind follows
+  const int bpp = s.BytesPerPixel();
+  for (int y = 0; y < s.height; ++y) {
+    const BYTE* src = c->buffer.data() + static_cast<size_t>(s.height - 1 - y) * static_cast<size_t>(s.width) * 4;
+    BYTE* dst = s.Row(y);
+    for (int x = 0; x < s.width; ++x, src += 4, dst += bpp) {
+      dst[0] = src[0];
+      dst[1] = src[1];
+      dst[2] = src[2];
+      if (bpp == 4) dst[3] = 0;
+    }
+  }
+}
+
+void FlushSurface(Surface* /*surface*/, void* data) {
+  auto* c = static_cast<HGLRC>(data);
+  if (c == t_current) StoreBuffer(c);
+}
+
+// Releases the current context: its picture goes to the surface (single
+// buffering) and OpenGL has no current context.
+void ReleaseCurrent() {
+  HGLRC c = t_current;
+  if (!c) return;
+  if (!c->doubleBuffered) StoreBuffer(c);
+  else glFinish();
+  if (c->surface && c->surface->flushData == c) {
+    c->surface->flush = nullptr;
+    c->surface->flushData = nullptr;
+  }
+  c->surface.reset();
+  c->dc = nullptr;
+  t_current = nullptr;
+  OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
+}
+
+bool Bind(HDC dc, HGLRC c) {
+  auto surface = SharedDCSurface(dc);
+  if (!surface || surface->bitsPixel == 1) return false;
+  try {
+    c->buffer.assign(static_cast<size_t>(surface->width) * static_cast<size_t>(surface->height) * 4, 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  c->width = surface->width;
+  c->height = surface->height;
+  c->surface = surface;
+  c->dc = dc;
+  LoadBuffer(c);
+  if (!OSMesaMakeCurrent(c->osmesa, c->buffer.data(), GL_UNSIGNED_BYTE, c->width, c->height)) {
+    c->surface.reset();
+    c->dc = nullptr;
+    return false;
+  }
+  if (!c->doubleBuffered) {
+    surface->flush = FlushSurface;
+    surface->flushData = c;
+  }
+  t_current = c;
+  return true;
+}
+
+}  // namespace
+}  // namespace plat::gl
+
+using plat::gl::t_current;
+
+HGLRC wglCreateContext(HDC dc) {
+  const int format = GetPixelFormat(dc);
+  const PIXELFORMATDESCRIPTOR* d = plat::gl::Descriptor(format);
+  if (!d) return nullptr;
+  OSMesaContext osmesa = OSMesaCreateContextExt(OSMESA_BGRA, d->cDepthBits, d->cStencilBits, 0, nullptr);
+  if (!osmesa) {
+    TRACE("wglCreateContext: OSMesa could not create a context\n");
+    return nullptr;
+  }
+  auto* c = new HGLRC__;
+  c->osmesa = osmesa;
+  c->format = format;
+  c->doubleBuffered = (d->dwFlags & PFD_DOUBLEBUFFER) != 0;
+  plat::gl::LiveContexts().insert(c);
+  return c;
+}
+
+BOOL wglDeleteContext(HGLRC context) {
+  if (!plat::gl::IsLiveContext(context)) return FALSE;
+  if (context == t_current) plat::gl::ReleaseCurrent();
+  plat::gl::LiveContexts().erase(context);
+  OSMesaDestroyContext(context->osmesa);
+  delete context;
+  return TRUE;
+}
+
+BOOL wglMakeCurrent(HDC dc, HGLRC context) {
+  if (!context) {
+    plat::gl::ReleaseCurrent();
+    return TRUE;
+  }
+  if (!plat::gl::IsLiveContext(context) || !plat::IsLiveDC(dc) || GetPixelFormat(dc) != context->format) {
+    plat::gl::ReleaseCurrent();
+    return FALSE;
+  }
+  plat::gl::ReleaseCurrent();
+  return plat::gl::Bind(dc, context) ? TRUE : FALSE;
+}
+
+HGLRC wglGetCurrentContext() { return t_current; }
+
+HDC wglGetCurrentDC() { return t_current ? t_current->dc : nullptr; }
+
+BOOL SwapBuffers(HDC dc) {
+  if (!plat::IsLiveDC(dc) || GetPixelFormat(dc) == 0) return FALSE;
+  HGLRC c = t_current;
+  if (c && c->surface && c->surface == plat::SharedDCSurface(dc)) {
+    plat::gl::StoreBuffer(c);
+    if (dc->window) plat::GetBackend().SurfacePresented(dc->window);
+  }
+  return TRUE;
+}
