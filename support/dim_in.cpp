@@ -50,8 +50,8 @@ class LengthScan {
   // numerator '/' denominator, after a separator; false on an error (no '/',
   // a zero denominator).
   bool ReadFraction(float& sum);
-  // A plain fraction: the number so far divided by the denominator.
-  bool ReadDenominator();
+  // '/' denominator: `quotient` divided by it; false on a zero denominator.
+  bool ReadDenominator(float& quotient);
   void ReadUnit();
   void ReadInchesAfterFeet();
 
@@ -70,7 +70,7 @@ float LengthScan::Read() {
     p_ += separator;
     fractionOk = ReadFraction(value_);
   } else if (*p_ == '/') {
-    fractionOk = ReadDenominator();
+    fractionOk = ReadDenominator(value_);
   }
   if (fractionOk) ReadUnit();
   if (negative_) value_ = -value_;
@@ -110,14 +110,14 @@ bool LengthScan::ReadFraction(float& sum) {
   return true;
 }
 
-bool LengthScan::ReadDenominator() {
+bool LengthScan::ReadDenominator(float& quotient) {
   ++p_;
   const float denominator = NumberAt(p_);
   if (denominator == 0) {
     error_ = true;
     return false;
   }
-  value_ /= denominator;
+  quotient /= denominator;
   p_ = SkipDigits(p_);
   return true;
 }
@@ -179,8 +179,9 @@ void LengthScan::ReadUnit() {
 }
 
 // The inches after the foot sign: a number, then the end, the inch sign, its
-// decimals, or a fraction; an inch sign may close the last two. Anything else
-// after the number is an error.
+// decimals, a whole-and-fraction part, or a plain fraction ("5'3/4\"", as the
+// writer shows feet with less than an inch); an inch sign may close the last
+// three. Anything else after the number is an error.
 void LengthScan::ReadInchesAfterFeet() {
   float inches = NumberAt(p_);
   p_ = SkipDigits(p_);
@@ -193,6 +194,9 @@ void LengthScan::ReadInchesAfterFeet() {
   } else if (const int separator = SeparatorAt(p_)) {
     p_ += separator;
     ok = ReadFraction(inches);
+    if (ok && *p_ == '"') ++p_;
+  } else if (*p_ == '/') {
+    ok = ReadDenominator(inches);
     if (ok && *p_ == '"') ++p_;
   } else if (*p_ != '\0') {
     error_ = true;

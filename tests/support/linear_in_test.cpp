@@ -3,6 +3,7 @@
 // dialogs: the field exchange and the keypad.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "plat/afx.h"
@@ -66,6 +67,8 @@ TEST_F(LinearInTest, AcceptedTexts) {
       {8, "5'6·1/2\"", 5 * kFoot + 6.5f * kInch},
       {8, "5'6-1/2", 5 * kFoot + 6.5f * kInch},
       {8, "1·1/2'6\"", 1.5f * kFoot + 6 * kInch},
+      {8, "5'3/4\"", 5 * kFoot + 0.75f * kInch},  // as the writer shows less than an inch
+      {8, "5'3/4", 5 * kFoot + 0.75f * kInch},
       {8, "-5'6\"", -(5 * kFoot + 6 * kInch)},
       // The sign of a negative zero is kept for the parts after it.
       {8, "-0'6\"", -6 * kInch},
@@ -76,6 +79,24 @@ TEST_F(LinearInTest, AcceptedTexts) {
     float metres = 99.0f;
     EXPECT_EQ(S3dLinearIn(metres, c.text, nullptr), 1) << "units " << c.units << ", \"" << c.text << "\"";
     EXPECT_FLOAT_EQ(metres, c.metres) << "units " << c.units << ", \"" << c.text << "\"";
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(LinearInTest, WrittenLengthsReadBack) {
+  // The precision of each form: sixteenths of an inch, or a millionth of the
+  // unit with six places.
+  const float precision[10] = {0, 1e-6f * kInch, kInch / 32, 1e-6f * kInch, kInch / 32, 1e-6f * kFoot,
+                               1e-6f * kMile, 1e-9f, 1e-6f, 1e-3f};
+  config.FloatPlaces(6);
+  for (int units = 1; units <= 9; ++units) {
+    S3dDefaultUnits(units);
+    for (float metres : {0.0f, -0.0001f, 0.0127f, 0.3048f, 1.543055f, -1.9812f, 3218.7f, -1.0e6f}) {
+      const std::string shown = S3dLinearOut(metres);
+      float back = 99.0f;
+      EXPECT_EQ(S3dLinearIn(back, shown.c_str(), nullptr), 1) << "units " << units << ": " << shown;
+      EXPECT_NEAR(back, metres, precision[units] + 1e-6f * std::fabs(metres)) << "units " << units << ": " << shown;
+    }
   }
   EXPECT_TRUE(Boxes().empty());
 }
@@ -112,6 +133,8 @@ TEST_F(LinearInTest, RefusedTextsShowTheMessageAndKeepWhatWasRead) {
       {8, "5'6\"x", 5 * kFoot + 6 * kInch, "1.676m"},
       {8, "5'6·1\"", 5 * kFoot, "1.524m"},
       {8, "5'6·1/0", 5 * kFoot, "1.524m"},
+      {8, "5'3/0\"", 5 * kFoot, "1.524m"},
+      {8, "5'3/4/2", 5 * kFoot + 0.75f * kInch, "1.543m"},
       {8, "3c", 3.0f, "3.000m"},
       {8, "3k", 3.0f, "3.000m"},
       {8, "3mx", 3.0f, "3.000m"},
