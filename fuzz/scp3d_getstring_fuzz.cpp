@@ -11,12 +11,11 @@
 #include "plat/archive.h"
 #include "plat/file.h"
 #include "plat/headless.h"
-#include "plat/module.h"
+#include "scp3d_fuzz.h"
 #include "tarn/scp3d.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool attached = plat::AttachModules();
-  if (!attached || size < 1) return 0;
+  if (!scp3d_fuzz::Initialize() || size < 1) return 0;
   const int bufferSize = 1 + data[0] % 64;
   std::vector<BYTE> bytes(data + 1, data + size);
   CMemFile file;

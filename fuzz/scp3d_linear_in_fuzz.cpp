@@ -8,13 +8,12 @@
 #include <string>
 
 #include "plat/headless.h"
-#include "plat/module.h"
+#include "scp3d_fuzz.h"
 #include "tarn/config.h"
 #include "tarn/scp3d.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool attached = plat::AttachModules();
-  if (!attached || size < 2) return 0;
+  if (!scp3d_fuzz::Initialize() || size < 2) return 0;
   S3dDefaultUnits(1 + data[0] % 9);
   TarnConfig->FloatPlaces(static_cast<WORD>(data[1] % 10));
   const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);

@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "plat/headless.h"
-#include "plat/module.h"
+#include "scp3d_fuzz.h"
 #include "tarn/scp3d.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool attached = plat::AttachModules();
-  if (!attached || size < 1) return 0;
+  if (!scp3d_fuzz::Initialize() || size < 1) return 0;
   const int max = 1 + data[0] % 16;
   std::vector<char> line(data + 1, data + size);
   line.push_back('\0');
