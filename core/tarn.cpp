@@ -1,9 +1,11 @@
 // The core library's module: its resources, and its attach and detach, which
-// create and delete the configuration.
+// create and delete the configuration and register the object families.
+#include "camera/cam_module.h"
 #include "plat/debug.h"
 #include "plat/except.h"
 #include "plat/module.h"
 #include "resources/tarn/tarn_res.h"
+#include "scene_families.h"
 #include "tarn/config.h"
 
 namespace {
@@ -16,6 +18,8 @@ bool AttachTarn() {
     TRACE("TARN.DLL cannot initialize TARN!\n");
     return false;
   }
+  RegisterCameraFamily();
+  tarn::RegisterSceneFamilies();
   return true;
 }
 
