@@ -42,7 +42,8 @@ class LengthScan {
 
   // Reads the whole text; the length in metres.
   float Read();
-  // True when the text was read without error and to its end.
+  // True when the text was read without error and to its end, and the
+  // length is finite (a number beyond the float range is refused).
   bool Complete() const { return !error_ && *p_ == '\0' && std::isfinite(value_); }
 
  private:

@@ -7,8 +7,9 @@
 
 namespace scp3d {
 
-// Metres per unit. Single precision, and deliberately not the exact 0.0254
-// and 0.3048: stored lengths were written with these.
+// Metres per unit, in single precision. The inch and the foot are
+// deliberately not the exact 0.0254 and 0.3048: texts keep the values they
+// have always stood for.
 inline constexpr float kMetresPerInch = 0.0254001f;
 inline constexpr float kMetresPerFoot = 0.304801f;
 inline constexpr float kMetresPerMile = 1609.35f;

@@ -50,11 +50,13 @@ char const* S3dLinearOut(float metres);
 
 // Reads a length: a number with an optional whole-and-fraction part ("5·3/8",
 // "5-3/8") or a plain fraction ("3/8"), and a unit: " (inches), ' (feet, with
-// an optional inches part: 5'6·1/2"), cm, m, mm, km, mi (or mil, mile). A text
-// without a unit is in the default units. Returns 1; or, when the text cannot
-// be read, shows the message "Possible error converting <text> to <length>"
-// and returns 0, `metres` keeping what was read. `format` is not used: the
-// message shows the length with S3dLinearOut.
+// an optional inches part: 5'6", 5'6.5", 5'6·1/2", 5'3/4"), cm, m, mm, km, mi
+// (or mil, mile). A text without a unit is in the default units; an empty
+// text is 0. Returns 1; or, when the text cannot be read or its length is
+// beyond the float range, shows the message "Possible error converting <text>
+// to <length>" and returns 0, `metres` keeping what was read. `format` is not
+// used: the message shows the length with S3dLinearOut. What S3dLinearOut
+// writes of a finite length reads back.
 int S3dLinearIn(float& metres, char const* text, char const* (*format)(float));
 
 // The float keypad of the core library, given these five arguments unchanged:
@@ -87,7 +89,7 @@ int S3dParse(char* line, char** tokens, int max);
 // (the buffer holds what was read of an unfinished last line), when the
 // archive fails, and when the line does not fit: then a message box says so,
 // the buffer holds the first size - 1 characters and the archive stands after
-// them.
+// them (so a buffer of one byte reads only empty lines).
 BOOL S3dGetString(CArchive& ar, char* buffer, int size);
 
 // The angles x, y, z in degrees with m == identity, Rotate(0, x), Rotate(1, y),
