@@ -31,3 +31,34 @@ constexpr UINT IDS_TARN_CONVERSION_CAPTION = 50300;
 constexpr UINT IDS_TARN_CONVERSION_ERROR = 50301;
 constexpr UINT IDS_TARN_UNKNOWN_OUTPUT_TYPE = 50302;
 constexpr UINT IDS_TARN_INVALID_ENTRY = 50303;
+
+// Frame support: the camera toolbar bitmap (13 button slots), its commands,
+// the two status panes, the update-rate dialog and its controls.
+constexpr UINT IDB_TARN_CAMERA_TOOLBAR = 501;
+constexpr UINT ID_TARN_CAM_TRANSLATE = 50000;
+constexpr UINT ID_TARN_CAM_ZOOM = 50001;
+constexpr UINT ID_TARN_CAM_RESET = 50002;
+constexpr UINT ID_TARN_GRID_DIALOG = 50003;
+constexpr UINT ID_TARN_CAM_DIALOG = 50004;
+constexpr UINT ID_TARN_CAM_ROTATE = 50005;
+constexpr UINT ID_TARN_CAM_ORBIT = 50006;
+constexpr UINT ID_TARN_CAM_APPROACH = 50007;
+constexpr UINT ID_TARN_CAM_WALK = 50009;
+constexpr UINT ID_TARN_CAM_AIM = 50010;
+constexpr UINT ID_TARN_PROJECTION_PANE = 50011;
+constexpr UINT ID_TARN_CAM_LEFT_MOUSE = 50012;
+constexpr UINT ID_TARN_MOVETYPE_PANE = 50013;
+constexpr UINT IDD_TARN_UPDATE_RATE = 537;
+constexpr UINT IDC_TARN_UPDATE_MIN = 1240;
+constexpr UINT IDC_TARN_UPDATE_MIN_KEYPAD = 1241;
+constexpr UINT IDC_TARN_UPDATE_MAX = 1242;
+constexpr UINT IDC_TARN_UPDATE_MAX_KEYPAD = 1243;
+
+// Strings of the device factory and the update-rate dialog.
+constexpr UINT IDS_TARN_NO_WINDOW_DEVICE = 50116;
+constexpr UINT IDS_TARN_UPDATE_MIN_LOW = 50310;
+constexpr UINT IDS_TARN_UPDATE_MIN_HIGH = 50311;
+constexpr UINT IDS_TARN_UPDATE_MAX_LOW = 50312;
+constexpr UINT IDS_TARN_UPDATE_MAX_HIGH = 50313;
+constexpr UINT IDS_TARN_UPDATE_MIN_PROMPT = 50314;
+constexpr UINT IDS_TARN_UPDATE_MAX_PROMPT = 50315;

@@ -1,18 +1,57 @@
-// The core library's resource tables gathered for its module record.
+// The core library's resource tables gathered for its module record: each
+// kind's parts joined into one table, built once.
 #include "resources/tarn/tarn_res.h"
+
+#include <cstddef>
+#include <initializer_list>
+#include <vector>
 
 #include "resources/tarn/tables.h"
 
 namespace tarn::res {
+namespace {
+
+template <class T>
+struct Part {
+  const T* items;
+  std::size_t count;
+};
+
+template <class T>
+std::vector<T> Join(std::initializer_list<Part<T>> parts) {
+  std::vector<T> all;
+  for (const Part<T>& part : parts) all.insert(all.end(), part.items, part.items + part.count);
+  return all;
+}
+
+const std::vector<plat::StringResource>& Strings() {
+  static const std::vector<plat::StringResource> all =
+      Join<plat::StringResource>({{kStrings, kStringCount}, {kFrameStrings, kFrameStringCount}});
+  return all;
+}
+
+const std::vector<plat::DialogTemplate>& Dialogs() {
+  static const std::vector<plat::DialogTemplate> all =
+      Join<plat::DialogTemplate>({{kDialogs, kDialogCount}, {kFrameDialogs, kFrameDialogCount}});
+  return all;
+}
+
+const std::vector<plat::BitmapResource>& Bitmaps() {
+  static const std::vector<plat::BitmapResource> all =
+      Join<plat::BitmapResource>({{kBitmaps, kBitmapCount}, {kFrameBitmaps, kFrameBitmapCount}});
+  return all;
+}
+
+}  // namespace
 
 plat::ModuleResources Resources() {
   plat::ModuleResources r;
-  r.strings = kStrings;
-  r.stringCount = kStringCount;
-  r.dialogs = kDialogs;
-  r.dialogCount = kDialogCount;
-  r.bitmaps = kBitmaps;
-  r.bitmapCount = kBitmapCount;
+  r.strings = Strings().data();
+  r.stringCount = Strings().size();
+  r.dialogs = Dialogs().data();
+  r.dialogCount = Dialogs().size();
+  r.bitmaps = Bitmaps().data();
+  r.bitmapCount = Bitmaps().size();
   return r;
 }
 
