@@ -27,7 +27,8 @@ bool SetUpCameraButtons(CToolBar& bar) {
   return true;
 }
 
-// The widest short name of the projections (or view kinds) on the bar.
+// The width of the projection (or view-kind) pane. Until the platform's
+// device contexts measure text, the pane is sized to its text (width 0).
 int PaneWidth(CStatusBar& /*bar*/, bool /*projection*/) { return 0; }
 
 // Makes the pane of command `paneId` the pane of `role`; its index, or -1

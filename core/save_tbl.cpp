@@ -430,7 +430,7 @@ void RecordReader::ReadList(CObList* list, bool known, int family) {
   WORD count = 0;
   ar_ >> count;
   // Every object record starts with a 20-byte header.
-  if (count * ULONGLONG{20} > end - ar_.Tell()) ThrowDamaged("a list count larger than the list");
+  if (ar_.Tell() > end || count * ULONGLONG{20} > end - ar_.Tell()) ThrowDamaged("a list count larger than the list");
   const CSaveTable::FamilyReader reader = CSaveTable::GetFamilyReader(family);
   if (known && reader) {
     for (WORD i = 0; i < count; ++i) {

@@ -1,12 +1,14 @@
 // The core library's module: its resources, and its attach and detach. The
-// attach creates the configuration, resolves the class of each kind of render
-// device, loads the cursors and measures the screen; a failure refuses the
-// load after the detach's clean-up.
+// attach creates the configuration, registers the object families, resolves
+// the class of each kind of render device, loads the cursors and measures the
+// screen; a failure refuses the load after the detach's clean-up.
+#include "camera/cam_module.h"
 #include "cursors.h"
 #include "plat/debug.h"
 #include "plat/except.h"
 #include "plat/module.h"
 #include "resources/tarn/tarn_res.h"
+#include "scene_families.h"
 #include "startup.h"
 #include "tarn/config.h"
 
@@ -31,6 +33,8 @@ bool StartTarn() {
   } catch (const CMemoryException&) {
     return false;
   }
+  RegisterCameraFamily();
+  tarn::RegisterSceneFamilies();
   tarn::ResolveDeviceClasses(*TarnConfig);
   if (!tarn::LoadCameraCursors()) return false;
   tarn::LoadSharedCursor();

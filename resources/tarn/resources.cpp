@@ -26,7 +26,9 @@ std::vector<T> Join(std::initializer_list<Part<T>> parts) {
 
 const std::vector<plat::StringResource>& Strings() {
   static const std::vector<plat::StringResource> all =
-      Join<plat::StringResource>({{kStrings, kStringCount}, {kFrameStrings, kFrameStringCount}});
+      Join<plat::StringResource>({{kStrings, kStringCount},
+                                  {kCameraStrings, kCameraStringCount},
+                                  {kFrameStrings, kFrameStringCount}});
   return all;
 }
 

@@ -12,6 +12,10 @@ namespace tarn::res {
 // Texts, keypads and their button faces.
 extern const plat::StringResource kStrings[];
 extern const std::size_t kStringCount;
+// The camera code's strings (command prompts, projection and view-kind names,
+// iso labels), kept in their own file; the module's table joins them.
+extern const plat::StringResource kCameraStrings[];
+extern const std::size_t kCameraStringCount;
 extern const plat::DialogTemplate kDialogs[];
 extern const std::size_t kDialogCount;
 extern const plat::BitmapResource kBitmaps[];
@@ -25,4 +29,18 @@ extern const plat::DialogTemplate kFrameDialogs[];
 extern const std::size_t kFrameDialogCount;
 extern const plat::BitmapResource kFrameBitmaps[];
 extern const std::size_t kFrameBitmapCount;
+
+// A cursor image: kCursorSize rows of kCursorSize characters, '#' black, 'o'
+// white, '.' transparent, and the hot spot (column, row).
+inline constexpr int kCursorSize = 32;
+struct CursorImage {
+  UINT id;
+  int hotX;
+  int hotY;
+  const char* rows[kCursorSize];
+};
+extern const CursorImage kCursors[];
+extern const std::size_t kCursorCount;
+// The cursor image with this resource id, or nullptr.
+const CursorImage* FindCursorImage(UINT id);
 }  // namespace tarn::res

@@ -441,6 +441,7 @@ class Probe : public CTarnObj {
 };
 
 TEST(SaveTable, ListsAndObjectsGoThroughTheFamilyReaders) {
+  const CSaveTable::FamilyReader previous = CSaveTable::GetFamilyReader(CSaveTable::kColorSpec);
   CSaveTable::SetFamilyReader(CSaveTable::kColorSpec, Probe::Read);
   Probe one(1), two(2), single(3);
   CObList list;
@@ -486,7 +487,7 @@ TEST(SaveTable, ListsAndObjectsGoThroughTheFamilyReaders) {
   EXPECT_THROW(r2.ar >> CSaveTable(0x42, 1, listOnly), CArchiveException);
   EXPECT_TRUE(partial.IsEmpty());
   EXPECT_EQ(r2.ar.Tell(), 0u);
-  CSaveTable::SetFamilyReader(CSaveTable::kColorSpec, nullptr);
+  CSaveTable::SetFamilyReader(CSaveTable::kColorSpec, previous);
 }
 
 TEST(SaveTable, WrongDirectionIsACallerError) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "call_recorder.h"
+#include "core/cursors.h"
 #include "plat/afx.h"
 #include "plat/headless.h"
 #include "tarn/config.h"
@@ -110,6 +111,35 @@ TEST_F(StartupTest, ScreenMeasuresGivePixelsPerPointAndThePickAperture) {
   plat::headless::SetScreen({1000, 1000, 0, 0});
   ASSERT_TRUE(Restart());
   EXPECT_FLOAT_EQ(ScreenPixelsPerPoint, 1.0f);
+}
+
+TEST_F(StartupTest, TheCursorsAreLoadedFromAttachToDetach) {
+  ASSERT_TRUE(Restart());
+  const UINT ids[] = {507, 508, 509, 510, 511, 512, 513, 514, 515, 516, 517, 518, 519, 521};
+  for (int i = 0; i < tarn::kMoveCursorCount; ++i) {
+    ASSERT_NE(tarn::MoveCursor(i), nullptr) << i;
+    EXPECT_EQ(tarn::MoveCursor(i)->id, ids[i]);
+  }
+  ASSERT_NE(tarn::SharedCursor(), nullptr);
+  EXPECT_EQ(tarn::SharedCursor()->id, 536u);
+  EXPECT_EQ(tarn::MoveCursor(14), nullptr);
+}
+
+TEST_F(StartupTest, ACursorThatCannotBeLoadedRefusesTheLoadAndCleansUp) {
+  const tarn::CursorLookup previous = tarn::SetCursorLookup([](UINT id) -> tarn::Cursor {
+    return id == 515 ? nullptr : tarn::res::FindCursorImage(id);
+  });
+  plat::TraceCapture trace;
+  EXPECT_FALSE(Restart());
+  tarn::SetCursorLookup(previous);
+  EXPECT_EQ(trace.Text(),
+            "TARN.DLL Terminating!\n"
+            "TARN.DLL Initializing!\n"
+            "TARN.DLL cannot initialize TARN camera cursors!\n"
+            "TARN.DLL cannot initialize TARN!\n");
+  EXPECT_EQ(TarnConfig, nullptr);
+  for (int i = 0; i < tarn::kMoveCursorCount; ++i) EXPECT_EQ(tarn::MoveCursor(i), nullptr) << i;
+  EXPECT_EQ(tarn::SharedCursor(), nullptr);
 }
 
 class RenderDevTest : public StartupTest {
