@@ -62,3 +62,21 @@ constexpr UINT IDS_TARN_UPDATE_MAX_LOW = 50312;
 constexpr UINT IDS_TARN_UPDATE_MAX_HIGH = 50313;
 constexpr UINT IDS_TARN_UPDATE_MIN_PROMPT = 50314;
 constexpr UINT IDS_TARN_UPDATE_MAX_PROMPT = 50315;
+
+// The render environment: the names of its default materials, and the four
+// database dialogs with their controls (the same ids in all four).
+constexpr UINT IDS_TARN_MTL_AXIS = 50320;
+constexpr UINT IDS_TARN_MTL_GRID_MAJOR = 50321;
+constexpr UINT IDS_TARN_MTL_GRID_MINOR = 50322;
+constexpr UINT IDS_TARN_MTL_DEFAULT = 50323;
+constexpr UINT IDD_TARN_MATERIAL_DB = 529;
+constexpr UINT IDD_TARN_LIGHT_DB = 530;
+constexpr UINT IDD_TARN_CAMERA_DB = 531;
+constexpr UINT IDD_TARN_GRID_DB = 532;
+constexpr UINT IDC_TARN_DB_LABEL = 1250;
+constexpr UINT IDC_TARN_DB_LIST = 1251;
+constexpr UINT IDC_TARN_DB_OPEN = 1252;
+constexpr UINT IDC_TARN_DB_NEW = 1253;
+constexpr UINT IDC_TARN_DB_COPY = 1254;
+constexpr UINT IDC_TARN_DB_DELETE = 1255;
+constexpr UINT IDC_TARN_DB_RENAME = 1256;

@@ -28,13 +28,16 @@ const std::vector<plat::StringResource>& Strings() {
   static const std::vector<plat::StringResource> all =
       Join<plat::StringResource>({{kStrings, kStringCount},
                                   {kCameraStrings, kCameraStringCount},
-                                  {kFrameStrings, kFrameStringCount}});
+                                  {kFrameStrings, kFrameStringCount},
+                                  {kRenderEnvStrings, kRenderEnvStringCount}});
   return all;
 }
 
 const std::vector<plat::DialogTemplate>& Dialogs() {
   static const std::vector<plat::DialogTemplate> all =
-      Join<plat::DialogTemplate>({{kDialogs, kDialogCount}, {kFrameDialogs, kFrameDialogCount}});
+      Join<plat::DialogTemplate>({{kDialogs, kDialogCount},
+                                  {kFrameDialogs, kFrameDialogCount},
+                                  {kRenderEnvDialogs, kRenderEnvDialogCount}});
   return all;
 }
 

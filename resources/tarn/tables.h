@@ -30,6 +30,13 @@ extern const std::size_t kFrameDialogCount;
 extern const plat::BitmapResource kFrameBitmaps[];
 extern const std::size_t kFrameBitmapCount;
 
+// The render environment: the names of its default materials and its four
+// database dialogs.
+extern const plat::StringResource kRenderEnvStrings[];
+extern const std::size_t kRenderEnvStringCount;
+extern const plat::DialogTemplate kRenderEnvDialogs[];
+extern const std::size_t kRenderEnvDialogCount;
+
 // A cursor image: kCursorSize rows of kCursorSize characters, '#' black, 'o'
 // white, '.' transparent, and the hot spot (column, row).
 inline constexpr int kCursorSize = 32;
