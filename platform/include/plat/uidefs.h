@@ -12,6 +12,9 @@
 // the window system).
 struct HWND__;
 using HWND = HWND__*;
+// A GDI bitmap: an opaque handle.
+struct HBITMAP__;
+using HBITMAP = HBITMAP__*;
 
 using SHORT = std::int16_t;
 using USHORT = std::uint16_t;
