@@ -16,7 +16,11 @@
 #include "plat/types.h"
 
 class CStatusBar;
+class CTarnCamera;
+class CTarnGrid;
+class CTarnRenderEnv;
 class CToolBar;
+class IRenderDevX;
 
 // Target frame rates of interactive redraws, in frames per second.
 struct UpdateRate {
@@ -71,6 +75,43 @@ class CTarnConfig {
   void RenderDevClsid(int kind, const GUID* clsid);
   const GUID& RenderDevClsid(int kind) const;
 
+  // A new render device of the kind's class (kind 0 to 3; others are a caller
+  // error), created in process and asked for IRenderDevX; the caller owns the
+  // reference. On failure the status code is reported (ReportOleError) and
+  // null returned; with `report` the user is also told that no window
+  // rendering device is registered and the main window is asked to close.
+  IRenderDevX* RenderDev(int kind, int report) const;
+
+  // Draws `grid` through the device's Grid with the environment's axis and
+  // grid-line materials and an axis marker sized to the camera's held extent
+  // and the environment's data space; returns what Grid returned.
+  HRESULT DrawGrid(IRenderDevX* device, CTarnRenderEnv* env, const CTarnCamera& camera,
+                   const CTarnGrid* grid) const;
+
+  // The application's camera toolbar. Binding a bar loads the camera toolbar
+  // bitmap and sets its 13 buttons (the seven moves as check boxes); when that
+  // fails the bar is left unbound and 0 returned. Null unbinds (result 1).
+  int CameraToolBar(CToolBar* bar);
+  CToolBar* CameraToolBar() const { return cameraToolBar_; }
+
+  // Binds the frame's status bar: each pane id that is not -1 names an
+  // existing pane, which becomes the camera projection pane (or the move-type
+  // pane), sized for the longest short name. Null unbinds.
+  void CamTypeStatus(CStatusBar* bar, int projectionPaneId, int moveTypePaneId);
+  CStatusBar* StatusBar() const { return statusBar_; }
+  // The pane indices of the bound panes; -1 none.
+  int ProjectionPane() const { return projectionPane_; }
+  int MoveTypePane() const { return moveTypePane_; }
+  // The text of the projection pane and of the move-type pane, shown at once;
+  // nothing happens while no bar or no such pane is bound.
+  void ProjectionStatus(const char* text) const;
+  void MoveTypeStatus(const char* text) const;
+
+  // Runs the "Update Rate Targets" dialog on the update targets; 1 when it
+  // was closed with OK after a change was accepted (the targets then hold the
+  // dialog's values), else 0 and the targets stay.
+  int UpdateDialogue();
+
   // Half-width and half-height in pixels of the mouse pick rectangle, set at
   // start-up.
   const CPoint& PickAperture() const { return pickAperture_; }
@@ -107,10 +148,17 @@ class CTarnConfig {
 // The configuration, valid between the attach and the detach of the library.
 extern CTarnConfig* TarnConfig;
 
+// Screen pixels per typographic point (1/72 inch), measured at start-up.
+extern float ScreenPixelsPerPoint;
+
 namespace tarn {
-// The library-wide default class of each device kind, which start-up may
-// overwrite from the registry; RenderDevClsid(kind, nullptr) copies from here.
+// The library-wide default class of each device kind, which start-up fills
+// with the built-in classes and then overwrites from the registry;
+// RenderDevClsid(kind, nullptr) copies from here.
 GUID* DefaultDeviceClasses();
+// The registry key whose default value names the class of a device kind
+// ("Tarn\IRenderDev\CWnd", "...\CDC", "...\CArchive", "...\Bitmap").
+const char* DeviceClassKey(int kind);
 // The built-in classes: the OpenGL device and the recording device.
 extern const GUID kOpenGLDeviceClass;
 extern const GUID kRecordingDeviceClass;

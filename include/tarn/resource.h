@@ -59,3 +59,52 @@ constexpr UINT IDS_TARN_DIRECTIONAL_LIGHT = 50321;
 constexpr UINT IDS_TARN_LOCAL_LIGHT = 50322;
 constexpr UINT IDS_TARN_SPOT_LIGHT = 50323;
 constexpr UINT IDS_TARN_COLOR_RANGE = 50324;
+
+// Frame support: the camera toolbar bitmap (13 button slots), its commands,
+// the two status panes, the update-rate dialog and its controls.
+constexpr UINT IDB_TARN_CAMERA_TOOLBAR = 501;
+constexpr UINT ID_TARN_CAM_TRANSLATE = 50000;
+constexpr UINT ID_TARN_CAM_ZOOM = 50001;
+constexpr UINT ID_TARN_CAM_RESET = 50002;
+constexpr UINT ID_TARN_GRID_DIALOG = 50003;
+constexpr UINT ID_TARN_CAM_DIALOG = 50004;
+constexpr UINT ID_TARN_CAM_ROTATE = 50005;
+constexpr UINT ID_TARN_CAM_ORBIT = 50006;
+constexpr UINT ID_TARN_CAM_APPROACH = 50007;
+constexpr UINT ID_TARN_CAM_WALK = 50009;
+constexpr UINT ID_TARN_CAM_AIM = 50010;
+constexpr UINT ID_TARN_PROJECTION_PANE = 50011;
+constexpr UINT ID_TARN_CAM_LEFT_MOUSE = 50012;
+constexpr UINT ID_TARN_MOVETYPE_PANE = 50013;
+constexpr UINT IDD_TARN_UPDATE_RATE = 537;
+constexpr UINT IDC_TARN_UPDATE_MIN = 1240;
+constexpr UINT IDC_TARN_UPDATE_MIN_KEYPAD = 1241;
+constexpr UINT IDC_TARN_UPDATE_MAX = 1242;
+constexpr UINT IDC_TARN_UPDATE_MAX_KEYPAD = 1243;
+
+// Strings of the device factory and the update-rate dialog.
+constexpr UINT IDS_TARN_NO_WINDOW_DEVICE = 50116;
+constexpr UINT IDS_TARN_UPDATE_MIN_LOW = 50310;
+constexpr UINT IDS_TARN_UPDATE_MIN_HIGH = 50311;
+constexpr UINT IDS_TARN_UPDATE_MAX_LOW = 50312;
+constexpr UINT IDS_TARN_UPDATE_MAX_HIGH = 50313;
+constexpr UINT IDS_TARN_UPDATE_MIN_PROMPT = 50314;
+constexpr UINT IDS_TARN_UPDATE_MAX_PROMPT = 50315;
+
+// The render environment: the names of its default materials, and the four
+// database dialogs with their controls (the same ids in all four).
+constexpr UINT IDS_TARN_MTL_AXIS = 50330;
+constexpr UINT IDS_TARN_MTL_GRID_MAJOR = 50331;
+constexpr UINT IDS_TARN_MTL_GRID_MINOR = 50332;
+constexpr UINT IDS_TARN_MTL_DEFAULT = 50333;
+constexpr UINT IDD_TARN_MATERIAL_DB = 529;
+constexpr UINT IDD_TARN_LIGHT_DB = 530;
+constexpr UINT IDD_TARN_CAMERA_DB = 531;
+constexpr UINT IDD_TARN_GRID_DB = 532;
+constexpr UINT IDC_TARN_DB_LABEL = 1250;
+constexpr UINT IDC_TARN_DB_LIST = 1251;
+constexpr UINT IDC_TARN_DB_OPEN = 1252;
+constexpr UINT IDC_TARN_DB_NEW = 1253;
+constexpr UINT IDC_TARN_DB_COPY = 1254;
+constexpr UINT IDC_TARN_DB_DELETE = 1255;
+constexpr UINT IDC_TARN_DB_RENAME = 1256;

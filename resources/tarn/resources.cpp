@@ -1,21 +1,49 @@
-// The core library's resource tables gathered for its module record.
+// The core library's resource tables gathered for its module record: each
+// kind's parts joined into one table, built once.
 #include "resources/tarn/tarn_res.h"
 
+#include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 #include "resources/tarn/tables.h"
 
 namespace tarn::res {
-
 namespace {
 
-// The string tables of the folder's files as one table.
-const std::vector<plat::StringResource>& AllStrings() {
-  static const std::vector<plat::StringResource> all = [] {
-    std::vector<plat::StringResource> joined(kStrings, kStrings + kStringCount);
-    joined.insert(joined.end(), kCameraStrings, kCameraStrings + kCameraStringCount);
-    return joined;
-  }();
+template <class T>
+struct Part {
+  const T* items;
+  std::size_t count;
+};
+
+template <class T>
+std::vector<T> Join(std::initializer_list<Part<T>> parts) {
+  std::vector<T> all;
+  for (const Part<T>& part : parts) all.insert(all.end(), part.items, part.items + part.count);
+  return all;
+}
+
+const std::vector<plat::StringResource>& Strings() {
+  static const std::vector<plat::StringResource> all =
+      Join<plat::StringResource>({{kStrings, kStringCount},
+                                  {kCameraStrings, kCameraStringCount},
+                                  {kFrameStrings, kFrameStringCount},
+                                  {kRenderEnvStrings, kRenderEnvStringCount}});
+  return all;
+}
+
+const std::vector<plat::DialogTemplate>& Dialogs() {
+  static const std::vector<plat::DialogTemplate> all =
+      Join<plat::DialogTemplate>({{kDialogs, kDialogCount},
+                                  {kFrameDialogs, kFrameDialogCount},
+                                  {kRenderEnvDialogs, kRenderEnvDialogCount}});
+  return all;
+}
+
+const std::vector<plat::BitmapResource>& Bitmaps() {
+  static const std::vector<plat::BitmapResource> all =
+      Join<plat::BitmapResource>({{kBitmaps, kBitmapCount}, {kFrameBitmaps, kFrameBitmapCount}});
   return all;
 }
 
@@ -23,12 +51,12 @@ const std::vector<plat::StringResource>& AllStrings() {
 
 plat::ModuleResources Resources() {
   plat::ModuleResources r;
-  r.strings = AllStrings().data();
-  r.stringCount = AllStrings().size();
-  r.dialogs = kDialogs;
-  r.dialogCount = kDialogCount;
-  r.bitmaps = kBitmaps;
-  r.bitmapCount = kBitmapCount;
+  r.strings = Strings().data();
+  r.stringCount = Strings().size();
+  r.dialogs = Dialogs().data();
+  r.dialogCount = Dialogs().size();
+  r.bitmaps = Bitmaps().data();
+  r.bitmapCount = Bitmaps().size();
   return r;
 }
 

@@ -1,5 +1,6 @@
-// The tables of the core library's resources, one per kind, defined in the
-// files of this folder.
+// The tables of the core library's resources, one per kind and area, defined
+// in the files of this folder; resources.cpp joins each kind's parts into the
+// one table that the module record carries.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include "plat/module.h"
 
 namespace tarn::res {
+// Texts, keypads and their button faces.
 extern const plat::StringResource kStrings[];
 extern const std::size_t kStringCount;
 // The camera code's strings (command prompts, projection and view-kind names,
@@ -18,6 +20,22 @@ extern const plat::DialogTemplate kDialogs[];
 extern const std::size_t kDialogCount;
 extern const plat::BitmapResource kBitmaps[];
 extern const std::size_t kBitmapCount;
+
+// Frame support: the device factory's message, the update-rate dialog with
+// its messages, the camera toolbar bitmap.
+extern const plat::StringResource kFrameStrings[];
+extern const std::size_t kFrameStringCount;
+extern const plat::DialogTemplate kFrameDialogs[];
+extern const std::size_t kFrameDialogCount;
+extern const plat::BitmapResource kFrameBitmaps[];
+extern const std::size_t kFrameBitmapCount;
+
+// The render environment: the names of its default materials and its four
+// database dialogs.
+extern const plat::StringResource kRenderEnvStrings[];
+extern const std::size_t kRenderEnvStringCount;
+extern const plat::DialogTemplate kRenderEnvDialogs[];
+extern const std::size_t kRenderEnvDialogCount;
 
 // A cursor image: kCursorSize rows of kCursorSize characters, '#' black, 'o'
 // white, '.' transparent, and the hot spot (column, row).

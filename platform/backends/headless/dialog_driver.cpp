@@ -105,7 +105,10 @@ bool DialogDriver::Click(int id) {
   HWND control = Usable(id);
   if (!control || !HasClass(control, "BUTTON") || (control->style & BS_TYPEMASK) == BS_GROUPBOX) return false;
   ::SetFocus(control);
-  if (Running() && ::IsWindow(control)) ::SendMessage(control, BM_CLICK);
+  // A click whose focus change was refused (the control that had the focus
+  // took it back, as a field that refuses its value does) is lost, as the
+  // press is lost to the message box on a screen.
+  if (Running() && ::IsWindow(control) && ::GetFocus() == control) ::SendMessage(control, BM_CLICK);
   return true;
 }
 

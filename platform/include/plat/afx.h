@@ -10,6 +10,7 @@
 #include "plat/coll.h"
 #include "plat/com.h"
 #include "plat/cstring.h"
+#include "plat/ctrlbar.h"
 #include "plat/ctrls.h"
 #include "plat/debug.h"
 #include "plat/dialog.h"

@@ -110,7 +110,9 @@ class DialogDriver {
   bool Key(int virtualKey);
   // Selects text of an edit as the mouse does (the edit gets the focus).
   bool Select(int id, int start, int end);
-  // A mouse click on a button: it takes the focus, then is clicked.
+  // A mouse click on a button: it takes the focus, then is clicked. When the
+  // control that had the focus takes it back (a field refusing its value as
+  // it loses the focus), the click is lost.
   bool Click(int id);
   // Chooses an entry of a drop-down list or list box (the control takes the
   // focus); by index or by its exact text.
