@@ -108,7 +108,15 @@ HRESULT CGLDev::Polygon(int count, const CPoint3f* const* points, const CRGBf* c
     Lighting(lit);
     if (!lit) Colour(pass.colour);
     glShadeModel(pass.shaded && (bits & kDrawSmoothFaces) ? GL_SMOOTH : GL_FLAT);
+    // The outline and vertex passes lie exactly on the filled face: pulled a
+    // little toward the eye, they pass the depth test over it.
+    const GLenum offset = pass.polygonMode == GL_LINE ? GL_POLYGON_OFFSET_LINE : GL_POLYGON_OFFSET_POINT;
+    if (pass.polygonMode != GL_FILL) {
+      glPolygonOffset(-1.0f, -1.0f);
+      glEnable(offset);
+    }
     SendVertices(GL_POLYGON, count, points, colours, normals);
+    if (pass.polygonMode != GL_FILL) glDisable(offset);
   }
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   return S_OK;
