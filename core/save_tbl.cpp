@@ -1,6 +1,7 @@
 // Writing and reading save-table records.
 #include "tarn/save_tbl.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -209,6 +210,13 @@ class RecordReader {
   void Rollback() {
     for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) (*it)();
     undo_.clear();
+    superseded_.clear();
+  }
+  // After a whole record was read: the objects that a later occurrence of
+  // their entry replaced belong to no one, and go.
+  void Commit() {
+    for (CTarnObj* o : superseded_) delete o;
+    superseded_.clear();
   }
   ULONGLONG Start() const { return start_; }
 
@@ -264,6 +272,8 @@ class RecordReader {
   ULONGLONG end_ = 0;
   int lastMatched_ = -1;
   std::vector<std::function<void()>> undo_;
+  std::vector<CTarnObj*> created_;     // the objects the family readers made for this record
+  std::vector<CTarnObj*> superseded_;  // of those, the ones a repeated entry replaced
 };
 
 void RecordReader::Read() {
@@ -459,6 +469,9 @@ void RecordReader::ReadFamilyObject(CTarnObj** variable, bool known, int family)
       delete o;
       *variable = old;
     });
+    // An entry that comes again replaces what its first occurrence read.
+    if (old && std::find(created_.begin(), created_.end(), old) != created_.end()) superseded_.push_back(old);
+    if (o) created_.push_back(o);
     *variable = o;
   }
   GoTo(end);
@@ -563,6 +576,7 @@ CArchive& operator>>(CArchive& ar, const CSaveTable& table) {
   RecordReader reader(ar, table);
   try {
     reader.Read();
+    reader.Commit();
   } catch (...) {
     reader.Rollback();
     try {

@@ -61,8 +61,8 @@ std::unique_ptr<Base> AdoptRead(CTarnObj* read) {
 }
 
 // Reads a named object's body (the archive has been checked to be loading):
-// the name part, then `readRest`. When either part throws, the name, the saved identity and the archive position are put
-// back as they were before the exception propagates.
+// the name part, then `readRest`. When either part throws, the name, the saved identity and the archive position are
+// put back as they were before the exception propagates.
 template <class ReadRest>
 void ReadNamedBody(CTarnNamedObj& object, CArchive& ar, ReadRest&& readRest) {
   const ULONGLONG start = ar.Tell();

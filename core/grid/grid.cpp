@@ -88,11 +88,13 @@ CTarnGrid& CTarnGrid::operator=(const CTarnGrid& other) {
 }
 
 void CTarnGrid::GridSensitivity(float s) {
-  for (POSITION pos = planes_.GetHeadPosition(); pos;) static_cast<CTarnGridPlane*>(planes_.GetNext(pos))->GridSensitivity(s);
+  for (POSITION pos = planes_.GetHeadPosition(); pos;)
+    static_cast<CTarnGridPlane*>(planes_.GetNext(pos))->GridSensitivity(s);
 }
 
 void CTarnGrid::AngleStops(const CAngle& a) {
-  for (POSITION pos = planes_.GetHeadPosition(); pos;) static_cast<CTarnGridPlane*>(planes_.GetNext(pos))->AngleStops(a);
+  for (POSITION pos = planes_.GetHeadPosition(); pos;)
+    static_cast<CTarnGridPlane*>(planes_.GetNext(pos))->AngleStops(a);
 }
 
 void CTarnGrid::AngleSensitivity(const CAngle& a) {
@@ -138,7 +140,7 @@ BOOL CTarnGrid::Hit(CTarnGridLock& lock, const CLine3f& ray, const float* maxRay
     CPoint3f at;
     float t = 0.0f;
     if (at.Intersection(local, kPlaneZ0, t) < 2) continue;  // parallel
-    if (t < -TarnTolerance) continue;                          // behind the ray's origin
+    if (t < -TarnTolerance) continue;                       // behind the ray's origin
     if (maxRayParam && *maxRayParam < t) continue;
     const bool earlier = (lock.type & kTarnLockInPlane) != 0;
     if (earlier && t - lock.rayParam > TarnTolerance) continue;  // farther than the earlier hit

@@ -1,11 +1,10 @@
 // CTarnGridLine: a family of parallel grid lines, its snapping hit, its
 // archive body and its object record with the fallback.
-#include "tarn/grid.h"
-
 #include <cmath>
 #include <numbers>
 
 #include "scene_io.h"
+#include "tarn/grid.h"
 #include "tarn/save_tbl.h"
 
 IMPLEMENT_SERIAL(CTarnGridLine, CTarnObj, 1)
@@ -70,8 +69,10 @@ void CTarnGridLine::ToArchive(CArchive& ar) const {
   WORD incs = minorIncs_;
   float spacing = majorSpacing_;
   CAngle angle = angle_;
-  CSaveTable::Entry entries[] = {
-      {SaveCode(0x02, 1), &attr}, {SaveCode(0x02, 2), &incs}, {SaveCode(0x08, 3), &spacing}, {SaveCode(0x16, 4), &angle}};
+  CSaveTable::Entry entries[] = {{SaveCode(0x02, 1), &attr},
+                                 {SaveCode(0x02, 2), &incs},
+                                 {SaveCode(0x08, 3), &spacing},
+                                 {SaveCode(0x16, 4), &angle}};
   ar << CSaveTable(kBodyId, 4, entries);
 }
 
@@ -81,8 +82,10 @@ void CTarnGridLine::FromArchive(CArchive& ar) {
   WORD incs = minorIncs_;
   float spacing = majorSpacing_;
   CAngle angle = angle_;
-  CSaveTable::Entry entries[] = {
-      {SaveCode(0x02, 1), &attr}, {SaveCode(0x02, 2), &incs}, {SaveCode(0x08, 3), &spacing}, {SaveCode(0x16, 4), &angle}};
+  CSaveTable::Entry entries[] = {{SaveCode(0x02, 1), &attr},
+                                 {SaveCode(0x02, 2), &incs},
+                                 {SaveCode(0x08, 3), &spacing},
+                                 {SaveCode(0x16, 4), &angle}};
   ar >> CSaveTable(kBodyId, 4, entries);
   attr_ = attr;
   minorIncs_ = incs;

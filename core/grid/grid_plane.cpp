@@ -1,11 +1,10 @@
 // CTarnGridPlane: bounds, the line families, the plane hit with its snapping
 // to lines and crossings, the archive body and the object record with the
 // fallback.
-#include "tarn/grid.h"
-
 #include <cmath>
 
 #include "owned_list.h"
+#include "tarn/grid.h"
 #include "tarn/save_tbl.h"
 
 IMPLEMENT_SERIAL(CTarnGridPlane, CTarnObj, 1)

@@ -1,8 +1,7 @@
 // Colour specifications: the family base with its object record and reader,
 // the constant, the mapped and the composite kinds.
-#include "tarn/material.h"
-
 #include "scene_io.h"
+#include "tarn/material.h"
 
 IMPLEMENT_DYNAMIC(CTarnColorSpec, CTarnObj)
 IMPLEMENT_DYNCREATE(CTarnColorConst, CTarnColorSpec)

@@ -1,8 +1,7 @@
 // The colour value objects of the automation interface and the clamping of
 // colour components to 0..1.
-#include "tarn/material.h"
-
 #include "plat/com.h"
+#include "tarn/material.h"
 
 IMPLEMENT_DYNCREATE(CTarnRGB, CCmdTarget)
 IMPLEMENT_DYNCREATE(CTarnRGBA, CCmdTarget)
@@ -33,9 +32,9 @@ CRGBf TarnClampUnit(const CRGBf& c) { return CRGBf(TarnClampUnit(c.r), TarnClamp
 // CTarnRGB
 
 BEGIN_DISPATCH_MAP(CTarnRGB, CCmdTarget)
-  DISP_PROPERTY_EX(CTarnRGB, "red", GetRed, SetRed, VT_R4)
-  DISP_PROPERTY_EX(CTarnRGB, "green", GetGreen, SetGreen, VT_R4)
-  DISP_PROPERTY_EX(CTarnRGB, "blue", GetBlue, SetBlue, VT_R4)
+DISP_PROPERTY_EX(CTarnRGB, "red", GetRed, SetRed, VT_R4)
+DISP_PROPERTY_EX(CTarnRGB, "green", GetGreen, SetGreen, VT_R4)
+DISP_PROPERTY_EX(CTarnRGB, "blue", GetBlue, SetBlue, VT_R4)
 END_DISPATCH_MAP()
 
 CTarnRGB::CTarnRGB() {
@@ -64,10 +63,10 @@ void CTarnRGB::SetBlue(float v) { value_.b = TarnClampUnit(v); }
 // CTarnRGBA
 
 BEGIN_DISPATCH_MAP(CTarnRGBA, CCmdTarget)
-  DISP_PROPERTY_EX(CTarnRGBA, "red", GetRed, SetRed, VT_R4)
-  DISP_PROPERTY_EX(CTarnRGBA, "green", GetGreen, SetGreen, VT_R4)
-  DISP_PROPERTY_EX(CTarnRGBA, "blue", GetBlue, SetBlue, VT_R4)
-  DISP_PROPERTY_EX(CTarnRGBA, "alpha", GetAlpha, SetAlpha, VT_R4)
+DISP_PROPERTY_EX(CTarnRGBA, "red", GetRed, SetRed, VT_R4)
+DISP_PROPERTY_EX(CTarnRGBA, "green", GetGreen, SetGreen, VT_R4)
+DISP_PROPERTY_EX(CTarnRGBA, "blue", GetBlue, SetBlue, VT_R4)
+DISP_PROPERTY_EX(CTarnRGBA, "alpha", GetAlpha, SetAlpha, VT_R4)
 END_DISPATCH_MAP()
 
 CTarnRGBA::CTarnRGBA() {

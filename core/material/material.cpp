@@ -40,12 +40,24 @@ CRGBf LightingEval(const CTarnColorSpec* color, const CTarnScalarSpec* factor, c
 
 // The entries of record 0x7c, in entry order; the spec entries point to
 // object pointers of the two spec families.
-enum SpecSlot { kAmbClr, kAmbSlr, kDifClr, kDifSlr, kSpcClr, kSpcSlr, kSpcBeta, kEmsClr, kEmsSlr, kFltClr, kFltSlr, kSpecSlots };
+enum SpecSlot {
+  kAmbClr,
+  kAmbSlr,
+  kDifClr,
+  kDifSlr,
+  kSpcClr,
+  kSpcSlr,
+  kSpcBeta,
+  kEmsClr,
+  kEmsSlr,
+  kFltClr,
+  kFltSlr,
+  kSpecSlots
+};
 
-constexpr WORD kSpecCodes[kSpecSlots] = {
-    SaveCode(0xee, 12), SaveCode(0xf0, 13), SaveCode(0xee, 14), SaveCode(0xf0, 15),
-    SaveCode(0xee, 16), SaveCode(0xf0, 17), SaveCode(0xf0, 18), SaveCode(0xee, 19),
-    SaveCode(0xf0, 20), SaveCode(0xee, 21), SaveCode(0xf0, 22)};
+constexpr WORD kSpecCodes[kSpecSlots] = {SaveCode(0xee, 12), SaveCode(0xf0, 13), SaveCode(0xee, 14), SaveCode(0xf0, 15),
+                                         SaveCode(0xee, 16), SaveCode(0xf0, 17), SaveCode(0xf0, 18), SaveCode(0xee, 19),
+                                         SaveCode(0xf0, 20), SaveCode(0xee, 21), SaveCode(0xf0, 22)};
 
 // The plain fields of the body, as the record holds them.
 struct PlainFields {
@@ -66,9 +78,9 @@ constexpr int kBodyEntries = 11 + kSpecSlots;
 
 void FillEntries(CSaveTable::Entry (&entries)[kBodyEntries], PlainFields& f, CTarnObj* (&specs)[kSpecSlots]) {
   const CSaveTable::Entry plain[] = {
-      {SaveCode(0x02, 1), &f.faceStyle},  {SaveCode(0x02, 2), &f.lineStyle},     {SaveCode(0x2c, 3), &f.faceColor},
-      {SaveCode(0x2c, 4), &f.lineColor},  {SaveCode(0x2c, 5), &f.pointColor},    {SaveCode(0x08, 6), &f.lineWidth},
-      {SaveCode(0x08, 7), &f.pointSize},  {SaveCode(0x00, 8), &f.isTransparent}, {SaveCode(0x08, 9), &f.indexOfRef},
+      {SaveCode(0x02, 1), &f.faceStyle},   {SaveCode(0x02, 2), &f.lineStyle},     {SaveCode(0x2c, 3), &f.faceColor},
+      {SaveCode(0x2c, 4), &f.lineColor},   {SaveCode(0x2c, 5), &f.pointColor},    {SaveCode(0x08, 6), &f.lineWidth},
+      {SaveCode(0x08, 7), &f.pointSize},   {SaveCode(0x00, 8), &f.isTransparent}, {SaveCode(0x08, 9), &f.indexOfRef},
       {SaveCode(0x08, 10), &f.coeffOfExt}, {SaveCode(0x08, 11), &f.pseudoTrans}};
   for (int i = 0; i < 11; ++i) entries[i] = plain[i];
   for (int i = 0; i < kSpecSlots; ++i) entries[11 + i] = {kSpecCodes[i], &specs[i]};
@@ -213,9 +225,9 @@ CTarnObj* CTarnMaterial::Clone() const {
 void CTarnMaterial::ToArchive(CArchive& ar) const {
   TARN_REQUIRE_STORING(ar);
   CTarnNamedObj::ToArchive(ar);
-  PlainFields f{faceStyle_,  lineStyle_,    faceColor_,  lineColor_,  pointColor_, lineWidth_,
-                pointSize_,  isTransparent_, indexOfRef_, coeffOfExt_, pseudoTrans_};
-  CTarnObj* specs[kSpecSlots] = {ambientClr_.get(),  ambientSlr_.get(),  diffuseClr_.get(), diffuseSlr_.get(),
+  PlainFields f{faceStyle_, lineStyle_,     faceColor_,  lineColor_,  pointColor_, lineWidth_,
+                pointSize_, isTransparent_, indexOfRef_, coeffOfExt_, pseudoTrans_};
+  CTarnObj* specs[kSpecSlots] = {ambientClr_.get(),  ambientSlr_.get(),  diffuseClr_.get(),   diffuseSlr_.get(),
                                  specularClr_.get(), specularSlr_.get(), specularBeta_.get(), emissionClr_.get(),
                                  emissionSlr_.get(), filter_.get(),      filterAtten_.get()};
   CSaveTable::Entry entries[kBodyEntries];
@@ -226,8 +238,8 @@ void CTarnMaterial::ToArchive(CArchive& ar) const {
 void CTarnMaterial::FromArchive(CArchive& ar) {
   TARN_REQUIRE_LOADING(ar);
   tarn::ReadNamedBody(*this, ar, [&] {
-    PlainFields f{faceStyle_,  lineStyle_,    faceColor_,  lineColor_,  pointColor_, lineWidth_,
-                  pointSize_,  isTransparent_, indexOfRef_, coeffOfExt_, pseudoTrans_};
+    PlainFields f{faceStyle_, lineStyle_,     faceColor_,  lineColor_,  pointColor_, lineWidth_,
+                  pointSize_, isTransparent_, indexOfRef_, coeffOfExt_, pseudoTrans_};
     CTarnObj* specs[kSpecSlots] = {};
     CSaveTable::Entry entries[kBodyEntries];
     FillEntries(entries, f, specs);
@@ -245,10 +257,12 @@ void CTarnMaterial::FromArchive(CArchive& ar) {
     indexOfRef_ = f.indexOfRef;
     coeffOfExt_ = f.coeffOfExt;
     pseudoTrans_ = f.pseudoTrans;
-    std::unique_ptr<CTarnColorSpec>* colorSlots[kSpecSlots] = {
-        &ambientClr_, nullptr, &diffuseClr_, nullptr, &specularClr_, nullptr, nullptr, &emissionClr_, nullptr, &filter_, nullptr};
+    std::unique_ptr<CTarnColorSpec>* colorSlots[kSpecSlots] = {&ambientClr_,  nullptr,  &diffuseClr_, nullptr,
+                                                               &specularClr_, nullptr,  nullptr,      &emissionClr_,
+                                                               nullptr,       &filter_, nullptr};
     std::unique_ptr<CTarnScalarSpec>* scalarSlots[kSpecSlots] = {
-        nullptr, &ambientSlr_, nullptr, &diffuseSlr_, nullptr, &specularSlr_, &specularBeta_, nullptr, &emissionSlr_, nullptr, &filterAtten_};
+        nullptr,        &ambientSlr_, nullptr,       &diffuseSlr_, nullptr,      &specularSlr_,
+        &specularBeta_, nullptr,      &emissionSlr_, nullptr,      &filterAtten_};
     for (int i = 0; i < kSpecSlots; ++i) {
       if (!specs[i]) continue;  // absent: the material keeps its spec
       if (colorSlots[i]) {

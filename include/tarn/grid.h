@@ -16,29 +16,29 @@
 // them over its planes.
 enum TarnLockType : WORD {
   kTarnLockNone = 0,
-  kTarnLockInPlane = 0x1,    // the point lies in the plane
-  kTarnLockLine = 0x2,       // snapped to one grid line
-  kTarnLockAngle = 0x4,      // snapped to an angle line (not produced by the library)
-  kTarnLockCrossing = 0x8,   // snapped to the crossing of two grid lines
+  kTarnLockInPlane = 0x1,   // the point lies in the plane
+  kTarnLockLine = 0x2,      // snapped to one grid line
+  kTarnLockAngle = 0x4,     // snapped to an angle line (not produced by the library)
+  kTarnLockCrossing = 0x8,  // snapped to the crossing of two grid lines
 };
 
 // The result of a line or plane hit, in the plane's 2D coordinates.
 struct CTarnGplaneLock {
   WORD type = kTarnLockNone;
-  CPoint2f point;   // the resulting point
-  CPlane2f line1;   // the line the point snapped to (the nearest one)
-  CPlane2f line2;   // the second line of a crossing
+  CPoint2f point;  // the resulting point
+  CPlane2f line1;  // the line the point snapped to (the nearest one)
+  CPlane2f line2;  // the second line of a crossing
 };
 
 // The result of a grid hit, in world coordinates.
 struct CTarnGridLock {
   WORD type = kTarnLockNone;
-  CPoint3f hitPoint;    // where the ray meets the plane
-  float rayParam = 0;   // the ray parameter of the hit
-  CPoint3f snapPoint;   // the hit point after snapping
-  CPlane3f plane;       // the plane that was hit
-  CLine3f line1;        // the first snap line, through the snapped point
-  CLine3f line2;        // the second line of a crossing, through the snapped point
+  CPoint3f hitPoint;   // where the ray meets the plane
+  float rayParam = 0;  // the ray parameter of the hit
+  CPoint3f snapPoint;  // the hit point after snapping
+  CPlane3f plane;      // the plane that was hit
+  CLine3f line1;       // the first snap line, through the snapped point
+  CLine3f line2;       // the second line of a crossing, through the snapped point
 };
 
 // ---------------------------------------------------------------------------
@@ -109,11 +109,11 @@ class CTarnGridPlane : public CTarnObj {
   static constexpr DWORD kBodyId = 0x80000405;
 
   enum AttrBits : WORD {
-    kActive = 0x0001,       // drawn and hit-tested
-    kMinorLines = 0x0002,   // minor lines drawn; snapping goes to them
-    kLockPlane = 0x0010,    // lock mode: the pick lands on the plane
-    kLockLines = 0x0020,    // lock mode: the pick snaps to lines and crossings
-    kLockAngle = 0x0040,    // lock mode: angle locking (no effect on hits)
+    kActive = 0x0001,      // drawn and hit-tested
+    kMinorLines = 0x0002,  // minor lines drawn; snapping goes to them
+    kLockPlane = 0x0010,   // lock mode: the pick lands on the plane
+    kLockLines = 0x0020,   // lock mode: the pick snaps to lines and crossings
+    kLockAngle = 0x0040,   // lock mode: angle locking (no effect on hits)
     kMinXBounded = 0x1000,
     kMaxXBounded = 0x2000,
     kMinYBounded = 0x4000,
@@ -209,8 +209,8 @@ class CTarnGrid : public CTarnNamedObj {
   static constexpr DWORD kBodyId = 0x80000406;
 
   enum AttrBits : DWORD {
-    kShowAxis = 0x1,     // display the axis
-    kShowPlanes = 0x2,   // display the grid planes, and hit-test them
+    kShowAxis = 0x1,    // display the axis
+    kShowPlanes = 0x2,  // display the grid planes, and hit-test them
   };
 
   // Attr 3 and three planes: the active xy plane with two line families (at 0

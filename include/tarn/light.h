@@ -69,7 +69,7 @@ class CTarnLight : public CTarnNamedObj {
   void QuadraticAtten(float a) { quadraticAtten_ = a; }
 
   // The specs (null where there is none). The colour and float setters put a
-  // constant (alpha 1) in place of the spec; the pointer setters keep a clone
+  // constant (alpha 1) in place of the property's spec; the pointer setters keep a clone
   // of a non-null spec, and null leaves no spec.
   const CTarnColorSpec* Reflection() const { return reflection_.get(); }
   const CTarnColorSpec* Intensity() const { return intensity_.get(); }

@@ -44,8 +44,8 @@ class CRGBAf {
 // the library's callers pass none (a null pointer); it is there for the specs
 // of applications.
 struct EvalLocation {
-  CPoint3f point;    // the point being shaded, in world coordinates
-  CUnitV3f normal;   // the surface normal there
+  CPoint3f point;   // the point being shaded, in world coordinates
+  CUnitV3f normal;  // the surface normal there
 };
 
 // ---------------------------------------------------------------------------
@@ -419,7 +419,7 @@ class CTarnMaterial : public CTarnNamedObj {
   void PseudoTrans(float v);
 
   // The specs (null where there is none). The colour setters put a colour
-  // constant (alpha 1) in place of the spec, the float setters a scalar
+  // constant (alpha 1) in place of the property's spec, the float setters a scalar
   // constant (alpha 1); the pointer setters keep a clone of a non-null spec,
   // and null leaves no spec.
   const CTarnColorSpec* AmbientClr() const { return ambientClr_.get(); }

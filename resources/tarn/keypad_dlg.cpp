@@ -6,6 +6,7 @@
 #include "resources/tarn/tables.h"
 
 #include "plat/uidefs.h"
+#include "resources/tarn/light_dlg.h"
 #include "tarn/resource.h"
 
 namespace tarn::res {
@@ -62,10 +63,13 @@ constexpr plat::DialogItemTemplate kAngleItems[] = {kPrompt,
 
 }  // namespace
 
+// Every dialog template of the library: the keypads', then those of the files
+// named beside them.
 const plat::DialogTemplate kDialogs[] = {
     {IDD_TARN_FLOAT_KEYPAD, nullptr, "Data Keypad", {0, 0, 120, 120}, kStyle, kFloatItems, std::size(kFloatItems)},
     {IDD_TARN_INT_KEYPAD, nullptr, "Data Keypad", {0, 0, 120, 120}, kStyle, kIntItems, std::size(kIntItems)},
     {IDD_TARN_ANGLE_KEYPAD, nullptr, "Angle Keypad", {0, 0, 165, 120}, kStyle, kAngleItems, std::size(kAngleItems)},
+    kLightPropertiesDialog,
 };
 const std::size_t kDialogCount = std::size(kDialogs);
 

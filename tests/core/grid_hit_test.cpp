@@ -12,10 +12,10 @@ namespace {
 
 constexpr float kNear = 1e-5f;
 
-#define EXPECT_POINT2_NEAR(actual, ex, ey)  \
-  do {                                      \
-    EXPECT_NEAR((actual).x, (ex), kNear);   \
-    EXPECT_NEAR((actual).y, (ey), kNear);   \
+#define EXPECT_POINT2_NEAR(actual, ex, ey) \
+  do {                                     \
+    EXPECT_NEAR((actual).x, (ex), kNear);  \
+    EXPECT_NEAR((actual).y, (ey), kNear);  \
   } while (0)
 
 #define EXPECT_POINT3_NEAR(actual, ex, ey, ez) \
@@ -319,10 +319,10 @@ TEST_F(SnapGrid, HiddenPlanesAreNotHit) {
 
 TEST_F(SnapGrid, RaysParallelToThePlanesOrPointingAwayMissIt) {
   const CLine3f rays[] = {
-      CLine3f(CPoint3f(0, 0, 1), CUnitV3f(1, 0, 0)),         // parallel above
-      CLine3f(CPoint3f(0, 0, -1), CUnitV3f(0, 1, 0)),        // parallel below
-      CLine3f(CPoint3f(0.1f, 0, -5), CUnitV3f(0, 0, -1)),    // the plane lies behind
-      CLine3f(CPoint3f(0.1f, 0, 5), CUnitV3f(0, 0, 1)),      // the plane lies behind
+      CLine3f(CPoint3f(0, 0, 1), CUnitV3f(1, 0, 0)),       // parallel above
+      CLine3f(CPoint3f(0, 0, -1), CUnitV3f(0, 1, 0)),      // parallel below
+      CLine3f(CPoint3f(0.1f, 0, -5), CUnitV3f(0, 0, -1)),  // the plane lies behind
+      CLine3f(CPoint3f(0.1f, 0, 5), CUnitV3f(0, 0, 1)),    // the plane lies behind
   };
   for (const CLine3f& ray : rays) {
     CTarnGridLock lock;

@@ -2,6 +2,8 @@
 // bound bits, the owned lists with their references, copies, the archive
 // bodies with their lists, the fallback records of application subclasses,
 // and damaged records.
+#include "tarn/grid.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include <string>
 
 #include "archive_bytes.h"
-#include "tarn/grid.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ std::string Dump(const CTarnGridPlane& p) {
   std::snprintf(buf, sizeof buf, "plane %x [%g %g %g %g] %g %g %g xfm", p.Attr(), static_cast<double>(b[0].x),
                 static_cast<double>(b[0].y), static_cast<double>(b[1].x), static_cast<double>(b[1].y),
                 static_cast<double>(p.AngleStops().Get(CAngle::degrees)),
-                static_cast<double>(p.AngleSensitivity().Get(CAngle::degrees)), static_cast<double>(p.GridSensitivity()));
+                static_cast<double>(p.AngleSensitivity().Get(CAngle::degrees)),
+                static_cast<double>(p.GridSensitivity()));
   std::string s = buf;
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 4; ++c) s += " " + std::to_string(p.Xfm()[r][c]);
@@ -188,7 +190,7 @@ TEST(Grid, ListsHandOutReferencesAndOwnTheirMembers) {
   EXPECT_EQ(a->TarnRefCt(), 1);
   const CTarnGridLine* second = view.GridLineNext(pos);
   EXPECT_EQ(second, b);
-  EXPECT_EQ(pos, nullptr);  // after the last
+  EXPECT_EQ(pos, nullptr);               // after the last
   EXPECT_EQ(view.GridLineNext(pos), a);  // a null position starts again
   a->TarnRelease();
   a->TarnRelease();

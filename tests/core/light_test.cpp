@@ -1,5 +1,7 @@
 // Lights: defaults, setters, evaluation, copies by mask, the archive body,
 // the fallback record of an application subclass, and damaged records.
+#include "tarn/light.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "archive_bytes.h"
-#include "tarn/light.h"
 
 namespace {
 
@@ -35,8 +36,21 @@ std::string Text(const CAngle& a) { return std::to_string(a.Get(CAngle::degrees)
 
 // Every property of a light as text, in a fixed order.
 enum Property {
-  kName, kType, kReflection, kIntensity, kSpotCutoff, kSpotFade, kSpotExp, kDimmer, kLinearAtten,
-  kQuadraticAtten, kEditFlags, kLuminIntens, kArea, kFlags, kPropertyCount
+  kName,
+  kType,
+  kReflection,
+  kIntensity,
+  kSpotCutoff,
+  kSpotFade,
+  kSpotExp,
+  kDimmer,
+  kLinearAtten,
+  kQuadraticAtten,
+  kEditFlags,
+  kLuminIntens,
+  kArea,
+  kFlags,
+  kPropertyCount
 };
 
 std::vector<std::string> View(const CTarnLight& l) {
@@ -130,9 +144,9 @@ TEST(Light, CopyTakesExactlyTheMaskedProperties) {
     DWORD bit;
     Property property;
   } bits[] = {
-      {0x0002, kName},       {0x0001, kType},        {0x0004, kReflection},  {0x0008, kIntensity},
-      {0x0010, kSpotCutoff}, {0x0020, kSpotFade},    {0x0040, kSpotExp},     {0x0800, kDimmer},
-      {0x0080, kLinearAtten}, {0x1000, kQuadraticAtten}, {0x2000, kEditFlags}, {0x4000, kLuminIntens},
+      {0x0002, kName},        {0x0001, kType},           {0x0004, kReflection}, {0x0008, kIntensity},
+      {0x0010, kSpotCutoff},  {0x0020, kSpotFade},       {0x0040, kSpotExp},    {0x0800, kDimmer},
+      {0x0080, kLinearAtten}, {0x1000, kQuadraticAtten}, {0x2000, kEditFlags},  {0x4000, kLuminIntens},
       {0x8000, kArea},
   };
   CTarnLight src;

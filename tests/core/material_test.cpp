@@ -1,6 +1,8 @@
 // Materials: defaults, clamping setters, evaluation of the lighting
 // properties, copies by mask, the archive body, the fallback record of an
 // application subclass, and damaged records.
+#include "tarn/material.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "archive_bytes.h"
-#include "tarn/material.h"
 #include "tarn/save_tbl.h"
 
 namespace {
@@ -41,9 +42,32 @@ std::string Text(const CTarnScalarSpec* spec) {
 
 // Every property of a material as text, in a fixed order.
 enum Property {
-  kName, kFaceColor, kFaceStyle, kLineColor, kLineStyle, kLineWidth, kPointColor, kPointSize, kAmbClr, kAmbSlr,
-  kDifClr, kDifSlr, kSpcClr, kSpcSlr, kSpcBeta, kEditFlags, kFilter, kFilterAtten, kIndexOfRef, kCoeffOfExt,
-  kPseudoTrans, kTransparent, kEmsClr, kEmsSlr, kFlags, kPropertyCount
+  kName,
+  kFaceColor,
+  kFaceStyle,
+  kLineColor,
+  kLineStyle,
+  kLineWidth,
+  kPointColor,
+  kPointSize,
+  kAmbClr,
+  kAmbSlr,
+  kDifClr,
+  kDifSlr,
+  kSpcClr,
+  kSpcSlr,
+  kSpcBeta,
+  kEditFlags,
+  kFilter,
+  kFilterAtten,
+  kIndexOfRef,
+  kCoeffOfExt,
+  kPseudoTrans,
+  kTransparent,
+  kEmsClr,
+  kEmsSlr,
+  kFlags,
+  kPropertyCount
 };
 
 std::vector<std::string> View(const CTarnMaterial& m) {
@@ -245,11 +269,11 @@ TEST(Material, CopyTakesExactlyTheMaskedProperties) {
     DWORD bit;
     Property property;
   } bits[] = {
-      {0x80000000, kName},       {0x00000001, kFaceColor},  {0x00000002, kFaceStyle},   {0x00000010, kLineColor},
-      {0x00000020, kLineStyle},  {0x00000040, kLineWidth},  {0x00000400, kPointColor},  {0x00000800, kPointSize},
-      {0x00001000, kAmbClr},     {0x00002000, kAmbSlr},     {0x00004000, kDifClr},      {0x00008000, kDifSlr},
-      {0x00010000, kSpcClr},     {0x00020000, kSpcSlr},     {0x00040000, kSpcBeta},     {0x00080000, kEditFlags},
-      {0x00100000, kFilter},     {0x00200000, kFilterAtten}, {0x00400000, kIndexOfRef}, {0x00800000, kCoeffOfExt},
+      {0x80000000, kName},        {0x00000001, kFaceColor},   {0x00000002, kFaceStyle},  {0x00000010, kLineColor},
+      {0x00000020, kLineStyle},   {0x00000040, kLineWidth},   {0x00000400, kPointColor}, {0x00000800, kPointSize},
+      {0x00001000, kAmbClr},      {0x00002000, kAmbSlr},      {0x00004000, kDifClr},     {0x00008000, kDifSlr},
+      {0x00010000, kSpcClr},      {0x00020000, kSpcSlr},      {0x00040000, kSpcBeta},    {0x00080000, kEditFlags},
+      {0x00100000, kFilter},      {0x00200000, kFilterAtten}, {0x00400000, kIndexOfRef}, {0x00800000, kCoeffOfExt},
       {0x01000000, kPseudoTrans}, {0x02000000, kTransparent},
   };
   CTarnMaterial src;

@@ -490,6 +490,40 @@ TEST(SaveTable, ListsAndObjectsGoThroughTheFamilyReaders) {
   CSaveTable::SetFamilyReader(CSaveTable::kColorSpec, previous);
 }
 
+TEST(SaveTable, AnObjectEntryThatComesAgainReplacesTheFirst) {
+  // Entry 1 twice, with another entry between them: the second is matched
+  // again and its object replaces the first one read, which goes (the
+  // sanitizer build sees a leak otherwise).
+  const CSaveTable::FamilyReader previous = CSaveTable::GetFamilyReader(CSaveTable::kColorSpec);
+  CSaveTable::SetFamilyReader(CSaveTable::kColorSpec, Probe::Read);
+  Probe first(1), second(2);
+  CTarnObj* a = &first;
+  CTarnObj* b = &second;
+  DWORD between = 7;
+  CSaveTable::Entry writer[] = {{SaveCode(0xee, 1), &a}, {SaveCode(0x06, 2), &between}, {SaveCode(0xee, 1), &b}};
+  const Bytes bytes = Write([&](CArchive& ar) { ar << CSaveTable(0x42, 3, writer); });
+
+  CTarnObj* object = nullptr;
+  DWORD value = 0;
+  CSaveTable::Entry reader[] = {{SaveCode(0xee, 1), &object}, {SaveCode(0x06, 2), &value}};
+  Reading r(bytes);
+  r.ar >> CSaveTable(0x42, 2, reader);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(static_cast<Probe*>(object)->value, 2u);
+  EXPECT_EQ(value, 7u);
+  delete object;
+
+  // Cut short after both objects: nothing read is kept, nothing is freed twice.
+  Bytes cut(bytes.begin(), bytes.end() - 2);
+  cut[8] = static_cast<BYTE>(cut.size());
+  CTarnObj* kept = &first;
+  CSaveTable::Entry again[] = {{SaveCode(0xee, 1), &kept}, {SaveCode(0x06, 2), &value}};
+  Reading r2(cut);
+  EXPECT_THROW(r2.ar >> CSaveTable(0x42, 2, again), CArchiveException);
+  EXPECT_EQ(kept, &first);
+  CSaveTable::SetFamilyReader(CSaveTable::kColorSpec, previous);
+}
+
 TEST(SaveTable, WrongDirectionIsACallerError) {
   plat::AssertCapture cap;
   CMemFile file;

@@ -43,7 +43,8 @@ TEST(SceneAutomation, EveryClassIsCreatedByItsProgId) {
     ASSERT_EQ(CLSIDFromProgID(c.progId, &clsid), S_OK);
     EXPECT_EQ(clsid, *c.clsid);
     IDispatch* d = nullptr;
-    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&d)), S_OK);
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&d)),
+              S_OK);
     CCmdTarget* target = CCmdTarget::FromIDispatch(d);
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->GetRuntimeClass(), c.cls);

@@ -247,8 +247,9 @@ TEST(ColorValue, PropertiesClampWhatIsWritten) {
   } cases[] = {{1.5f, 1.0f}, {-0.1f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.25f, 0.25f}};
   using RgbSet = void (CTarnRGB::*)(float);
   using RgbGet = float (CTarnRGB::*)() const;
-  const std::pair<RgbSet, RgbGet> rgb[] = {
-      {&CTarnRGB::SetRed, &CTarnRGB::GetRed}, {&CTarnRGB::SetGreen, &CTarnRGB::GetGreen}, {&CTarnRGB::SetBlue, &CTarnRGB::GetBlue}};
+  const std::pair<RgbSet, RgbGet> rgb[] = {{&CTarnRGB::SetRed, &CTarnRGB::GetRed},
+                                           {&CTarnRGB::SetGreen, &CTarnRGB::GetGreen},
+                                           {&CTarnRGB::SetBlue, &CTarnRGB::GetBlue}};
   using RgbaSet = void (CTarnRGBA::*)(float);
   using RgbaGet = float (CTarnRGBA::*)() const;
   const std::pair<RgbaSet, RgbaGet> rgba[] = {{&CTarnRGBA::SetRed, &CTarnRGBA::GetRed},
