@@ -1,8 +1,9 @@
 // The frame support of the configuration: the camera toolbar and the two
 // status-bar panes that show the camera's projection and view kind.
+#include "tarn/config.h"
+
 #include "plat/ctrlbar.h"
 #include "plat/debug.h"
-#include "tarn/config.h"
 #include "tarn/resource.h"
 
 namespace {

@@ -1,9 +1,10 @@
 // Drawing of the interface geometry: a grid with its axes, in the render
 // environment's axis and grid-line materials.
+#include "tarn/config.h"
+
 #include <cmath>
 
 #include "plat/debug.h"
-#include "tarn/config.h"
 #include "tarn/rendenv.h"
 #include "tarn/renddevx.h"
 

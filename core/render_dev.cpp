@@ -1,11 +1,12 @@
 // The render device factory: a new device of a kind's configured class,
 // created through COM.
+#include "tarn/config.h"
+
 #include "plat/app.h"
 #include "plat/com.h"
 #include "plat/debug.h"
 #include "plat/msgbox.h"
 #include "plat/wnd.h"
-#include "tarn/config.h"
 #include "tarn/renddevx.h"
 #include "tarn/resource.h"
 

@@ -108,3 +108,6 @@ constexpr UINT IDC_TARN_DB_NEW = 1253;
 constexpr UINT IDC_TARN_DB_COPY = 1254;
 constexpr UINT IDC_TARN_DB_DELETE = 1255;
 constexpr UINT IDC_TARN_DB_RENAME = 1256;
+
+// The name of the document's own default grid, which a T3D playback can leave out.
+constexpr UINT IDS_TARN_DOC_DEFAULT_GRID = 50167;

@@ -15,6 +15,7 @@ const plat::StringResource kStrings[] = {
     {IDS_TARN_LOCAL_LIGHT, "Local Light"},
     {IDS_TARN_SPOT_LIGHT, "Spot Light"},
     {IDS_TARN_COLOR_RANGE, "Color values must be in the range 0 to 1"},
+    {IDS_TARN_DOC_DEFAULT_GRID, "document default"},
 };
 const std::size_t kStringCount = std::size(kStrings);
 

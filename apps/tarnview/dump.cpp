@@ -1,0 +1,282 @@
+// tarnview dump: each record of the T3D stream read with the entries of its
+// kind and listed with its main values (counts, colours, names, references),
+// then the environment between the markers that follow the stream.
+#include "dump.h"
+
+#include <cstdarg>
+#include <string>
+
+#include "plat/afx.h"
+#include "plat/text.h"
+#include "tarn/camera.h"
+#include "tarn/grid.h"
+#include "tarn/light.h"
+#include "tarn/material.h"
+#include "tarn/rendenv.h"
+#include "tarn/save_tbl.h"
+#include "tarn/t3d_stream.h"
+
+namespace tarnview {
+
+namespace {
+
+using Entry = CSaveTable::Entry;
+using namespace t3d;
+
+// Text built from bounded printf-style pieces.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+  char buffer[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  return buffer;
+}
+
+std::string Quoted(const wchar_t* text) { return text ? "\"" + plat::WideToUtf8(text) + "\"" : "unnamed"; }
+
+// An array entry's buffer, allocated by the reader.
+struct Array {
+  Array() = default;
+  ~Array() { CSaveTable::FreeArray(desc.elements); }
+  Array(const Array&) = delete;
+  Array& operator=(const Array&) = delete;
+  int Count() const { return desc.elements ? desc.count : 0; }
+  CSaveArray desc;
+};
+
+// An object entry's variable, and the object read into it.
+struct Object {
+  Object() = default;
+  ~Object() { delete object; }
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  CTarnObj* object = nullptr;
+};
+
+// An object held in full (its name), by reference, or not at all.
+std::string ObjectText(const Object& o, DWORD reference) {
+  if (const auto* named = dynamic_cast<const CTarnNamedObj*>(o.object)) return Quoted(named->Name());
+  if (reference) return Format("ref 0x%08X", reference);
+  return "none";
+}
+
+void Read(CArchive& ar, DWORD id, std::initializer_list<Entry> entries) {
+  std::vector<Entry> table(entries);
+  ar >> CSaveTable(id, static_cast<WORD>(table.size()), table.data());
+}
+
+std::string Vertices(CArchive& ar, DWORD id) {
+  Array points, colours, normals, extra;
+  WORD rows = 0, columns = 0;
+  if (id == kMesh) {
+    Read(ar, id, {{SaveCode(kKindWord, 1), &rows},           {SaveCode(kKindWord, 2), &columns},
+                  {SaveCode(kKindPoints, 3), &points.desc},   {SaveCode(kKindVectors, 4), &colours.desc},
+                  {SaveCode(kKindVectors, 5), &normals.desc}, {SaveCode(kKindPoints, 6), &extra.desc}});
+  } else {
+    Read(ar, id, {{SaveCode(kKindPoints, 1), &points.desc}, {SaveCode(kKindVectors, 2), &colours.desc},
+                  {SaveCode(kKindVectors, 3), &normals.desc}, {SaveCode(kKindPoints, 4), &extra.desc}});
+  }
+  std::string text = id == kMesh ? Format("rows %u, columns %u, ", rows, columns) : "";
+  text += Format("points %d, colours %d", points.Count(), colours.Count());
+  if (id == kPolygon || id == kPolygon2 || id == kMesh)
+    text += Format(", normals %d, extra points %d", normals.Count(), extra.Count());
+  return text;
+}
+
+std::string GridText(CArchive& ar) {
+  Object grid, m[3];
+  DWORD refs[4] = {};
+  float size = 0;
+  Read(ar, kGrid, {{SaveCode(kKindGrid, 1), &grid.object},      {SaveCode(kKindDword, 2), &refs[0]},
+                   {SaveCode(kKindFloat, 3), &size},            {SaveCode(kKindMaterial, 4), &m[0].object},
+                   {SaveCode(kKindDword, 5), &refs[1]},         {SaveCode(kKindMaterial, 6), &m[1].object},
+                   {SaveCode(kKindDword, 7), &refs[2]},         {SaveCode(kKindMaterial, 8), &m[2].object},
+                   {SaveCode(kKindDword, 9), &refs[3]}});
+  return "grid " + ObjectText(grid, refs[0]) + Format(", axis size %g, materials ", size) +
+         ObjectText(m[0], refs[1]) + ", " + ObjectText(m[1], refs[2]) + ", " + ObjectText(m[2], refs[3]);
+}
+
+// The main values of the record `id` at the archive's position, which it
+// reads; empty for records without entries.
+std::string Describe(CArchive& ar, DWORD id) {
+  switch (id) {
+    case kOptions: {
+      DWORD options = 0;
+      Read(ar, id, {{SaveCode(kKindDword, 1), &options}});
+      return Format("options 0x%06X", options);
+    }
+    case kViewport: {
+      RECT r{0, 0, 0, 0};
+      Read(ar, id, {{SaveCode(kKindRect, 1), &r}});
+      return Format("rect (%d, %d, %d, %d)", r.left, r.top, r.right, r.bottom);
+    }
+    case kBeginUpdate: {
+      WORD v[3] = {1, 1, 0};
+      Read(ar, id, {{SaveCode(kKindWord, 1), &v[0]}, {SaveCode(kKindWord, 2), &v[1]}, {SaveCode(kKindWord, 3), &v[2]}});
+      return Format("values %u %u %u", v[0], v[1], v[2]);
+    }
+    case kClear: {
+      CRGBf c(1, 1, 1);
+      Read(ar, id, {{SaveCode(kKindColour, 1), &c}});
+      return Format("colour (%g, %g, %g)", c.r, c.g, c.b);
+    }
+    case kCamera: {
+      Object camera;
+      Array axes;
+      Read(ar, id, {{SaveCode(kKindCamera, 1), &camera.object}, {SaveCode(kKindVectors, 2), &axes.desc}});
+      return "camera " + ObjectText(camera, 0) + Format(", axis map %d vectors", axes.Count());
+    }
+    case kBeginGroup: case kEndGroup: case kLightTag: {
+      Array text;
+      Read(ar, id, {{SaveCode(kKindText, 1), &text.desc}});
+      return text.Count() ? Quoted(static_cast<const wchar_t*>(text.desc.elements)) : "no text";
+    }
+    case kBeginSection: {
+      DWORD v[5] = {};
+      Read(ar, id, {{SaveCode(kKindDword, 1), &v[0]}, {SaveCode(kKindDword, 2), &v[1]}, {SaveCode(kKindDword, 3), &v[2]},
+                    {SaveCode(kKindDword, 4), &v[3]}, {SaveCode(kKindDword, 5), &v[4]}});
+      return Format("section %u, values %u %u %u %u", v[4], v[0], v[1], v[2], v[3]);
+    }
+    case kEndSection: {
+      DWORD key = 0;
+      Read(ar, id, {{SaveCode(kKindDword, 1), &key}});
+      return Format("key %u", key);
+    }
+    case kConcatXfm: case kSetXfm: {
+      CXfm4x4f m;
+      Read(ar, id, {{SaveCode(kKindMatrix, 1), &m}});
+      return Format("translation (%g, %g, %g)", m[3].x, m[3].y, m[3].z);
+    }
+    case kPushAxes: {
+      Array axes;
+      WORD orientation = 0;
+      Read(ar, id, {{SaveCode(kKindVectors, 1), &axes.desc}, {SaveCode(kKindWord, 2), &orientation}});
+      return Format("axes %d, orientation %u", axes.Count(), orientation);
+    }
+    case kPushMaterial: case kSetMaterial: case kAddLight: {
+      Object object;
+      DWORD reference = 0;
+      Read(ar, id, {{SaveCode(id == kAddLight ? kKindLight : kKindMaterial, 1), &object.object},
+                    {SaveCode(kKindDword, 2), &reference}});
+      return (id == kAddLight ? "light " : "material ") + ObjectText(object, reference);
+    }
+    case kGrid:
+      return GridText(ar);
+    case kPoints: case kPolyline: case kPolygon: case kPolygon2: case kMesh:
+      return Vertices(ar, id);
+    case kLines: case kHalflines: {
+      Array lines;
+      Read(ar, id, {{SaveCode(kKindLines, 1), &lines.desc}});
+      return Format("lines %d", lines.Count());
+    }
+    default:
+      ar >> CSaveTable(id, 0, nullptr);
+      return {};
+  }
+}
+
+// One collection of the environment by its members' names.
+template <class T>
+void ListCollection(std::FILE* out, const char* title, const CTarnRenderEnv& env,
+                    const T* (CTarnRenderEnv::*next)(void*&) const) {
+  std::string names;
+  int count = 0;
+  void* pos = nullptr;
+  do {
+    const T* member = (env.*next)(pos);
+    if (!member) break;
+    names += (count++ ? ", " : " ") + Quoted(member->Name());
+    member->TarnRelease();
+  } while (pos);
+  std::fprintf(out, "  %s %d:%s\n", title, count, names.c_str());
+}
+
+// The problem that ends a dump.
+struct Problem {
+  std::string what;
+};
+
+[[noreturn]] void Fail(std::string what) { throw Problem{std::move(what)}; }
+
+// Lists the records of the stream; the archive is left after its end record.
+void DumpStream(CArchive& ar, std::FILE* out) {
+  DWORD id = 0;
+  if (!CSaveTable::GetId(ar, id)) Fail("not a T3D stream (it does not start with a record)");
+  if (id != kAttach) Fail(Format("not a T3D stream (its first record is 0x%08X)", id));
+  for (;;) {
+    const ULONGLONG at = ar.Tell();
+    if (!CSaveTable::GetId(ar, id)) {
+      if (at >= ar.GetFile()->GetLength()) Fail("damaged: the stream ends without its end record");
+      Fail(Format("damaged: no record at offset %llu", static_cast<unsigned long long>(at)));
+    }
+    const char* name = RecordName(id);
+    std::string details;
+    try {
+      if (name) {
+        details = Describe(ar, id);
+      } else if (!CSaveTable::Skip(ar)) {
+        Fail(Format("damaged: record 0x%08X at offset %llu runs past the end of the file", id,
+                    static_cast<unsigned long long>(at)));
+      }
+    } catch (const CArchiveException&) {
+      Fail(Format("damaged: record 0x%08X at offset %llu", id, static_cast<unsigned long long>(at)));
+    }
+    std::fprintf(out, "0x%08X %s%s%s\n", id, name ? name : "(unknown record)", details.empty() ? "" : " ",
+                 details.c_str());
+    if (id == kDetach) return;
+  }
+}
+
+// Lists the environment between the markers that may follow the stream.
+void DumpEnvironment(CArchive& ar, std::FILE* out) {
+  DWORD id = 0;
+  if (!CSaveTable::GetId(ar, id) || id != kEnvStart) return;
+  CSaveTable::Skip(ar);
+  const ULONGLONG at = ar.Tell();
+  CTarnRenderEnv env;
+  try {
+    env.Serialize(ar);
+  } catch (const CArchiveException&) {
+    Fail(Format("damaged: the environment at offset %llu", static_cast<unsigned long long>(at)));
+  }
+  std::fprintf(out, "environment\n");
+  ListCollection(out, "materials", env, &CTarnRenderEnv::MaterialNext);
+  ListCollection(out, "lights", env, &CTarnRenderEnv::LightNext);
+  ListCollection(out, "cameras", env, &CTarnRenderEnv::CameraNext);
+  ListCollection(out, "grids", env, &CTarnRenderEnv::GridNext);
+  // Records that a later writer put after the body come before the end marker.
+  for (;;) {
+    if (!CSaveTable::GetId(ar, id)) Fail("damaged: the environment has no end marker");
+    if (id == kEnvEnd) return;
+    if (!CSaveTable::Skip(ar)) Fail("damaged: a record after the environment runs past the end of the file");
+  }
+}
+
+}  // namespace
+
+int Dump(const char* path, std::FILE* out, std::FILE* err) {
+  CFile file;
+  CFileException error;
+  if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
+    std::fprintf(err, "tarnview: %s: cannot be opened: %s\n", path, error.GetErrorMessage().c_str());
+    return 2;
+  }
+  try {
+    CArchive ar(&file, CArchive::load);
+    DumpStream(ar, out);
+    DumpEnvironment(ar, out);
+  } catch (const Problem& problem) {
+    std::fflush(out);
+    std::fprintf(err, "tarnview: %s: %s\n", path, problem.what.c_str());
+    return 2;
+  } catch (const CException& e) {
+    std::fflush(out);
+    std::fprintf(err, "tarnview: %s: %s\n", path, e.GetErrorMessage().c_str());
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace tarnview

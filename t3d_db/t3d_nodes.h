@@ -1,0 +1,316 @@
+// The in-memory T3D database: CT3dDb with its list of nodes, one node per
+// record of the stream. Each node class reads its record (t3d_read.cpp),
+// binds what the record held by reference to a render environment and makes
+// the device call of its record (t3d_draw.cpp).
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "plat/object.h"
+#include "plat/rect.h"
+#include "tarn/geometry.h"
+#include "tarn/save_tbl.h"
+#include "tarn/t3d_stream.h"
+
+class CArchive;
+class CTarnCamera;
+class CTarnGrid;
+class CTarnLight;
+class CTarnMaterial;
+class CTarnObj;
+class CTarnRenderEnv;
+class IRenderDevX;
+
+namespace t3d {
+
+class CT3dDb;
+
+// One record of the stream.
+class CT3dNode {
+ public:
+  explicit CT3dNode(DWORD id) : id_(id) {}
+  virtual ~CT3dNode() = default;
+  CT3dNode(const CT3dNode&) = delete;
+  CT3dNode& operator=(const CT3dNode&) = delete;
+
+  // Fills the node from its record; a damaged record raises CArchiveException
+  // with the archive back at the record's start.
+  virtual void Read(CArchive& ar) = 0;
+  // Binds what the record held by reference to the members of `env`.
+  virtual void Resolve(CTarnRenderEnv* env);
+  // Makes the device call of the record, unless the database's draw flags
+  // suppress it.
+  virtual void Draw(IRenderDevX* device) = 0;
+
+  DWORD Id() const { return id_; }
+
+  CT3dNode* next = nullptr;
+  CT3dDb* db = nullptr;
+
+ protected:
+  // Reads the node's record with these entries.
+  void ReadRecord(CArchive& ar, CSaveTable::Entry* entries, WORD count) const;
+
+ private:
+  DWORD id_;
+};
+
+// The database: the nodes in stream order and the state of one playback.
+class CT3dDb : public CObject {
+  DECLARE_DYNAMIC(CT3dDb)
+ public:
+  // Joins the set of live databases (may raise CMemoryException).
+  CT3dDb();
+  ~CT3dDb() override;
+  CT3dDb(const CT3dDb&) = delete;
+  CT3dDb& operator=(const CT3dDb&) = delete;
+
+  // The database behind a caller's pointer, or null (reported) when the
+  // pointer is no live database.
+  static CT3dDb* FromHandle(void* handle);
+
+  void Append(CT3dNode* node);
+  CT3dNode* First() const { return first_; }
+
+  // Whether the draw flags of the current playback suppress `flag`.
+  bool Suppresses(DWORD flag) const { return (drawFlags & flag) != 0; }
+
+  DWORD drawFlags = 0;
+  DWORD updateKey = 0;
+  DWORD drawKey = 0;
+  // Recorded section number and the key the device gave for it, innermost last.
+  std::vector<std::pair<DWORD, DWORD>> sectionMap;
+
+ private:
+  CT3dNode* first_ = nullptr;
+  CT3dNode* last_ = nullptr;
+};
+
+// A node of the record kind `id`, or null for an identifier that has no node.
+// Raises CMemoryException when it cannot be allocated.
+CT3dNode* NewNode(DWORD id);
+
+// ---------------------------------------------------------------------------
+// Node classes
+
+// Records without entries: draw, update, transform stack, material pop, lights.
+class CT3dCallNode final : public CT3dNode {
+ public:
+  using CT3dNode::CT3dNode;
+  void Read(CArchive& ar) override;
+  void Draw(IRenderDevX* device) override;
+};
+
+class CT3dOptionsNode final : public CT3dNode {
+ public:
+  CT3dOptionsNode() : CT3dNode(kOptions) {}
+  void Read(CArchive& ar) override;
+  void Draw(IRenderDevX* device) override;
+  DWORD options = 0;
+};
+
+class CT3dViewportNode final : public CT3dNode {
+ public:
+  CT3dViewportNode() : CT3dNode(kViewport) {}
+  void Read(CArchive& ar) override;
+  void Draw(IRenderDevX* device) override;
+  RECT rect{0, 0, 300, 300};
+};
+
+class CT3dBeginUpdateNode final : public CT3dNode {
+ public:
+  CT3dBeginUpdateNode() : CT3dNode(kBeginUpdate) {}
+  void Read(CArchive& ar) override;
+  void Draw(IRenderDevX* device) override;
+  WORD values[3] = {1, 1, 0};
+};
+
+class CT3dClearNode final : public CT3dNode {
+ public:
+  CT3dClearNode() : CT3dNode(kClear) {}
+  void Read(CArchive& ar) override;
+  void Draw(IRenderDevX* device) override;
+  CRGBf background{1.0f, 1.0f, 1.0f};
+};
+
+// Three axis vectors read from an array entry: the identity axes when the
+// entry is absent; when the record holds the entry with no vectors (the call
+// passed none), null is played.
+struct AxisVectors {
+  CUnitV3f axes[3] = {CUnitV3f(1, 0, 0), CUnitV3f(0, 1, 0), CUnitV3f(0, 0, 1)};
+  CSaveArray desc{3, axes};
+  const CUnitV3f* Played() const { return desc.count == 0 ? nullptr : axes; }
+};
+
+class CT3dCameraNode final : public CT3dNode {
+ public:
+  CT3dCameraNode() : CT3dNode(kCamera) {}
+  ~CT3dCameraNode() override;
+  void Read(CArchive& ar) override;
+  void Draw(IRenderDevX* device) override;
+  const CTarnCamera* Camera() const;
+  CTarnObj* camera = nullptr;  // the entry's variable: the camera read, owned
+  AxisVectors axisMap;
+};
+
+// BeginGroup, EndGroup and LightTag: one wide string.
+class CT3dTextNode final : public CT3dNode {
+ public:
+  using CT3dNode::CT3dNode;
+  ~CT3dTextNode() override;
+  void Read(CArchive& ar) override;
+  void Draw(IRenderDevX* device) override;
+  const wchar_t* Text() const { return static_cast<const wchar_t*>(text.elements); }
+  CSaveArray text;  // owned buffer, null when the record holds no text
+};
+
+class CT3dBeginSectionNode final : public CT3dNode {
+ public:
+  CT3dBeginSectionNode() : CT3dNode(kBeginSection) {}
+  void Read(CArchive& ar) override;
+  void Draw(IRenderDevX* device) override;
+  DWORD values[4] = {0, 0, 0, 0};
+  DWORD section = 0;
+};
+
+class CT3dEndSectionNode final : public CT3dNode {
+ public:
+  CT3dEndSectionNode() : CT3dNode(kEndSection) {}
+  void Read(CArchive& ar) override;
+  void Draw(IRenderDevX* device) override;
+  DWORD key = 0;
+};
+
+// ConcatXfm and SetXfm.
+class CT3dXfmNode final : public CT3dNode {
+ public:
+  using CT3dNode::CT3dNode;
+  void Read(CArchive& ar) override;
+  void Draw(IRenderDevX* device) override;
+  CXfm4x4f matrix;
+};
+
+class CT3dAxesNode final : public CT3dNode {
+ public:
+  CT3dAxesNode() : CT3dNode(kPushAxes) {}
+  void Read(CArchive& ar) override;
+  void Draw(IRenderDevX* device) override;
+  AxisVectors axes;
+  WORD orientation = 0;
+};
+
+// An object that a record holds in full (owned) or by reference, and the
+// object played after resolving: the one read, else the environment's member
+// with the referenced identity, which then holds one Tarn reference.
+template <class T>
+struct ObjectSlot {
+  ObjectSlot() = default;
+  ~ObjectSlot();
+  ObjectSlot(const ObjectSlot&) = delete;
+  ObjectSlot& operator=(const ObjectSlot&) = delete;
+
+  // After the record was read: keeps the object only when it is a T.
+  void CheckRead();
+  // `lookup` finds a member by identity with one reference added, or null.
+  template <class Lookup>
+  void Resolve(bool haveEnv, Lookup lookup);
+  void ReleaseHeld();
+
+  CTarnObj* read = nullptr;  // the entry's variable
+  DWORD reference = 0;
+  const T* inUse = nullptr;
+  bool held = false;  // inUse carries a reference taken by Resolve
+};
+extern template struct ObjectSlot<CTarnMaterial>;
+extern template struct ObjectSlot<CTarnLight>;
+extern template struct ObjectSlot<CTarnGrid>;
+
+// PushMaterial and SetMaterial.
+class CT3dMaterialNode final : public CT3dNode {
+ public:
+  using CT3dNode::CT3dNode;
+  void Read(CArchive& ar) override;
+  void Resolve(CTarnRenderEnv* env) override;
+  void Draw(IRenderDevX* device) override;
+  ObjectSlot<CTarnMaterial> material;
+};
+
+class CT3dLightNode final : public CT3dNode {
+ public:
+  CT3dLightNode() : CT3dNode(kAddLight) {}
+  void Read(CArchive& ar) override;
+  void Resolve(CTarnRenderEnv* env) override;
+  void Draw(IRenderDevX* device) override;
+  ObjectSlot<CTarnLight> light;
+};
+
+class CT3dGridNode final : public CT3dNode {
+ public:
+  CT3dGridNode() : CT3dNode(kGrid) {}
+  void Read(CArchive& ar) override;
+  void Resolve(CTarnRenderEnv* env) override;
+  void Draw(IRenderDevX* device) override;
+  ObjectSlot<CTarnGrid> grid;
+  float axisSize = 0.0f;
+  ObjectSlot<CTarnMaterial> materials[3];
+};
+
+// The elements of one vertex array entry (a buffer the save table allocated,
+// owned) and the array of pointers that the device calls take.
+template <class T>
+struct VertexArray {
+  VertexArray() = default;
+  ~VertexArray() { CSaveTable::FreeArray(data.elements); }
+  VertexArray(const VertexArray&) = delete;
+  VertexArray& operator=(const VertexArray&) = delete;
+
+  int Count() const { return data.elements ? data.count : 0; }
+  const T* Element(int i) const { return static_cast<const T*>(data.elements) + i; }
+  // The first `count` elements (all of them must be there). Raises
+  // CMemoryException, the buffers freed by the node's destruction.
+  void PointAll(int count);
+  // An optional array for `count` vertices: count pointers when it has that
+  // many elements, its elements and a null when it has fewer, no array when
+  // it is empty.
+  void PointOptional(int count);
+  const T* const* Pointers() const { return pointers.get(); }
+
+  CSaveArray data;
+  std::unique_ptr<const T*[]> pointers;
+  int pointerCount = 0;
+};
+
+// Points, Polyline, Polygon, Polygon2 and Mesh.
+class CT3dVertexNode final : public CT3dNode {
+ public:
+  using CT3dNode::CT3dNode;
+  void Read(CArchive& ar) override;
+  void Draw(IRenderDevX* device) override;
+  // The number of vertices the call draws.
+  int VertexCount() const { return vertexCount; }
+
+  WORD rows = 0;
+  WORD columns = 0;
+  int vertexCount = 0;
+  VertexArray<CPoint3f> points;
+  VertexArray<CRGBf> colours;
+  VertexArray<CUnitV3f> normals;
+  VertexArray<CPoint3f> extra;
+};
+
+// Lines and Halflines.
+class CT3dLinesNode final : public CT3dNode {
+ public:
+  using CT3dNode::CT3dNode;
+  void Read(CArchive& ar) override;
+  void Draw(IRenderDevX* device) override;
+  VertexArray<CLine3f> lines;
+};
+
+static_assert(sizeof(CPoint3f) == 12 && sizeof(CUnitV3f) == 12 && sizeof(CRGBf) == 12 &&
+                  sizeof(CLine3f) == 24 && sizeof(CXfm4x4f) == 64 && sizeof(RECT) == 16,
+              "the stream stores these values as their raw bytes");
+
+}  // namespace t3d

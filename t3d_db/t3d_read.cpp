@@ -1,0 +1,284 @@
+// Reading a T3D stream into a database: T3dDbRead, the node of each record
+// kind, and each node's record with its entries and defaults.
+#include "tarn/t3d_db.h"
+
+#include <memory>
+
+#include "plat/archive.h"
+#include "plat/debug.h"
+#include "plat/except.h"
+#include "t3d_nodes.h"
+#include "tarn/camera.h"
+
+namespace t3d {
+
+namespace {
+
+using Entry = CSaveTable::Entry;
+
+// A record whose content contradicts itself: refused as damaged, with the
+// archive back at the record's start.
+[[noreturn]] void ThrowDamaged(CArchive& ar, ULONGLONG start, const char* what) {
+  TRACE("T3D stream: %s\n", what);
+  ar.SeekTo(start);
+  AfxThrowArchiveException(CArchiveException::none);
+}
+
+template <class T>
+std::unique_ptr<const T*[]> NewPointers(int count) {
+  return plat::Allocate([&] { return std::make_unique<const T*[]>(static_cast<std::size_t>(count)); });
+}
+
+}  // namespace
+
+CT3dNode* NewNode(DWORD id) {
+  return plat::Allocate([&]() -> CT3dNode* {
+    switch (id) {
+      case kBeginDraw: case kEndDraw: case kEndUpdate: case kPushXfm: case kPopXfm:
+      case kPopMaterial: case kBeginLights: case kEndLights:
+        return new CT3dCallNode(id);
+      case kOptions: return new CT3dOptionsNode;
+      case kViewport: return new CT3dViewportNode;
+      case kBeginUpdate: return new CT3dBeginUpdateNode;
+      case kClear: return new CT3dClearNode;
+      case kCamera: return new CT3dCameraNode;
+      case kBeginGroup: case kEndGroup: case kLightTag: return new CT3dTextNode(id);
+      case kBeginSection: return new CT3dBeginSectionNode;
+      case kEndSection: return new CT3dEndSectionNode;
+      case kConcatXfm: case kSetXfm: return new CT3dXfmNode(id);
+      case kPushAxes: return new CT3dAxesNode;
+      case kPushMaterial: case kSetMaterial: return new CT3dMaterialNode(id);
+      case kAddLight: return new CT3dLightNode;
+      case kGrid: return new CT3dGridNode;
+      case kPoints: case kPolyline: case kPolygon: case kPolygon2: case kMesh:
+        return new CT3dVertexNode(id);
+      case kLines: case kHalflines: return new CT3dLinesNode(id);
+      default: return nullptr;
+    }
+  });
+}
+
+void CT3dNode::ReadRecord(CArchive& ar, Entry* entries, WORD count) const {
+  ar >> CSaveTable(id_, count, entries);
+}
+
+// ---------------------------------------------------------------------------
+// Vertex arrays
+
+template <class T>
+void VertexArray<T>::PointAll(int count) {
+  pointers.reset();
+  pointerCount = 0;
+  if (count <= 0) return;
+  pointers = NewPointers<T>(count);
+  for (int i = 0; i < count; ++i) pointers[i] = Element(i);
+  pointerCount = count;
+}
+
+template <class T>
+void VertexArray<T>::PointOptional(int count) {
+  pointers.reset();
+  pointerCount = 0;
+  const int have = Count();
+  if (have == 0 || count <= 0) return;
+  if (have >= count) {
+    PointAll(count);
+    return;
+  }
+  pointers = NewPointers<T>(have + 1);
+  for (int i = 0; i < have; ++i) pointers[i] = Element(i);
+  pointers[have] = nullptr;
+  pointerCount = have + 1;
+}
+
+// ---------------------------------------------------------------------------
+// Node records
+
+void CT3dCallNode::Read(CArchive& ar) { ReadRecord(ar, nullptr, 0); }
+
+void CT3dOptionsNode::Read(CArchive& ar) {
+  Entry entries[] = {{SaveCode(kKindDword, 1), &options}};
+  ReadRecord(ar, entries, 1);
+}
+
+void CT3dViewportNode::Read(CArchive& ar) {
+  Entry entries[] = {{SaveCode(kKindRect, 1), &rect}};
+  ReadRecord(ar, entries, 1);
+}
+
+void CT3dBeginUpdateNode::Read(CArchive& ar) {
+  Entry entries[] = {{SaveCode(kKindWord, 1), &values[0]},
+                     {SaveCode(kKindWord, 2), &values[1]},
+                     {SaveCode(kKindWord, 3), &values[2]}};
+  ReadRecord(ar, entries, 3);
+}
+
+void CT3dClearNode::Read(CArchive& ar) {
+  Entry entries[] = {{SaveCode(kKindColour, 1), &background}};
+  ReadRecord(ar, entries, 1);
+}
+
+void CT3dCameraNode::Read(CArchive& ar) {
+  Entry entries[] = {{SaveCode(kKindCamera, 1), &camera}, {SaveCode(kKindVectors, 2), &axisMap.desc}};
+  ReadRecord(ar, entries, 2);
+  if (camera && !camera->IsKindOf(RUNTIME_CLASS(CTarnCamera))) {
+    delete camera;
+    camera = nullptr;
+  }
+}
+
+void CT3dTextNode::Read(CArchive& ar) {
+  Entry entries[] = {{SaveCode(kKindText, 1), &text}};
+  ReadRecord(ar, entries, 1);
+}
+
+void CT3dBeginSectionNode::Read(CArchive& ar) {
+  Entry entries[] = {{SaveCode(kKindDword, 1), &values[0]},
+                     {SaveCode(kKindDword, 2), &values[1]},
+                     {SaveCode(kKindDword, 3), &values[2]},
+                     {SaveCode(kKindDword, 4), &values[3]},
+                     {SaveCode(kKindDword, 5), &section}};
+  ReadRecord(ar, entries, 5);
+}
+
+void CT3dEndSectionNode::Read(CArchive& ar) {
+  Entry entries[] = {{SaveCode(kKindDword, 1), &key}};
+  ReadRecord(ar, entries, 1);
+}
+
+void CT3dXfmNode::Read(CArchive& ar) {
+  Entry entries[] = {{SaveCode(kKindMatrix, 1), &matrix}};
+  ReadRecord(ar, entries, 1);
+}
+
+void CT3dAxesNode::Read(CArchive& ar) {
+  Entry entries[] = {{SaveCode(kKindVectors, 1), &axes.desc}, {SaveCode(kKindWord, 2), &orientation}};
+  ReadRecord(ar, entries, 2);
+}
+
+void CT3dMaterialNode::Read(CArchive& ar) {
+  Entry entries[] = {{SaveCode(kKindMaterial, 1), &material.read},
+                     {SaveCode(kKindDword, 2), &material.reference}};
+  ReadRecord(ar, entries, 2);
+  material.CheckRead();
+}
+
+void CT3dLightNode::Read(CArchive& ar) {
+  Entry entries[] = {{SaveCode(kKindLight, 1), &light.read}, {SaveCode(kKindDword, 2), &light.reference}};
+  ReadRecord(ar, entries, 2);
+  light.CheckRead();
+}
+
+void CT3dGridNode::Read(CArchive& ar) {
+  Entry entries[] = {{SaveCode(kKindGrid, 1), &grid.read},
+                     {SaveCode(kKindDword, 2), &grid.reference},
+                     {SaveCode(kKindFloat, 3), &axisSize},
+                     {SaveCode(kKindMaterial, 4), &materials[0].read},
+                     {SaveCode(kKindDword, 5), &materials[0].reference},
+                     {SaveCode(kKindMaterial, 6), &materials[1].read},
+                     {SaveCode(kKindDword, 7), &materials[1].reference},
+                     {SaveCode(kKindMaterial, 8), &materials[2].read},
+                     {SaveCode(kKindDword, 9), &materials[2].reference}};
+  ReadRecord(ar, entries, 9);
+  grid.CheckRead();
+  for (auto& m : materials) m.CheckRead();
+}
+
+void CT3dVertexNode::Read(CArchive& ar) {
+  const ULONGLONG start = ar.Tell();
+  if (Id() == kMesh) {
+    Entry entries[] = {{SaveCode(kKindWord, 1), &rows},          {SaveCode(kKindWord, 2), &columns},
+                       {SaveCode(kKindPoints, 3), &points.data},  {SaveCode(kKindVectors, 4), &colours.data},
+                       {SaveCode(kKindVectors, 5), &normals.data}, {SaveCode(kKindPoints, 6), &extra.data}};
+    ReadRecord(ar, entries, 6);
+    const long long cells = static_cast<long long>(rows) * columns;
+    if (cells > points.Count()) ThrowDamaged(ar, start, "a mesh with fewer points than rows x columns");
+    vertexCount = static_cast<int>(cells);
+  } else {
+    Entry entries[] = {{SaveCode(kKindPoints, 1), &points.data},
+                       {SaveCode(kKindVectors, 2), &colours.data},
+                       {SaveCode(kKindVectors, 3), &normals.data},
+                       {SaveCode(kKindPoints, 4), &extra.data}};
+    // Points and Polyline carry no normals and extra points.
+    const bool polygon = Id() == kPolygon || Id() == kPolygon2;
+    ReadRecord(ar, entries, polygon ? 4 : 2);
+    vertexCount = points.Count();
+  }
+  points.PointAll(vertexCount);
+  colours.PointOptional(vertexCount);
+  normals.PointOptional(vertexCount);
+  extra.PointOptional(vertexCount);
+}
+
+void CT3dLinesNode::Read(CArchive& ar) {
+  Entry entries[] = {{SaveCode(kKindLines, 1), &lines.data}};
+  ReadRecord(ar, entries, 1);
+  lines.PointAll(lines.Count());
+}
+
+template struct VertexArray<CPoint3f>;
+template struct VertexArray<CRGBf>;
+template struct VertexArray<CUnitV3f>;
+template struct VertexArray<CLine3f>;
+
+}  // namespace t3d
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Reads the records after the start record into `db`, up to the end record,
+// the end of the data, or something that is not a record. False when memory
+// ran out creating a node.
+bool ReadNodes(CArchive& ar, t3d::CT3dDb& db) {
+  for (;;) {
+    DWORD id = 0;
+    if (!CSaveTable::GetId(ar, id)) return true;
+    if (id == t3d::kDetach) {
+      CSaveTable::Skip(ar);
+      return true;
+    }
+    std::unique_ptr<t3d::CT3dNode> node;
+    try {
+      node.reset(t3d::NewNode(id));
+    } catch (const CMemoryException&) {
+      return false;
+    }
+    if (!node) {
+      const int skipped = CSaveTable::Skip(ar);
+      ASSERT(skipped);
+      // A record that cannot be skipped ends the stream: nothing after it can be found.
+      if (!skipped) return true;
+      continue;
+    }
+    node->Read(ar);
+    db.Append(node.release());
+  }
+}
+
+}  // namespace
+
+void* T3dDbRead(CArchive& ar) {
+  ASSERT(ar.IsLoading());
+  if (!ar.IsLoading()) return nullptr;
+  t3d::CT3dDb* db = nullptr;
+  try {
+    db = new t3d::CT3dDb;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  DWORD id = 0;
+  const int found = CSaveTable::GetId(ar, id);
+  ASSERT(found && id == t3d::kAttach);
+  CSaveTable::Skip(ar);
+  try {
+    if (!ReadNodes(ar, *db)) {
+      delete db;
+      return nullptr;
+    }
+  } catch (...) {
+    delete db;
+    throw;
+  }
+  return db;
+}

@@ -1,0 +1,531 @@
+// The recording device's IRenderDevX operations: each checks the state it
+// needs (and refuses with the interface's code before anything is written),
+// then writes its record of the T3D stream.
+#include "rec_dev.h"
+
+#include <cwchar>
+#include <new>
+#include <vector>
+
+#include "plat/archive.h"
+#include "plat/com.h"
+#include "plat/cstring.h"
+#include "plat/debug.h"
+#include "plat/text.h"
+#include "tarn/camera.h"
+#include "tarn/grid.h"
+#include "tarn/light.h"
+#include "tarn/material.h"
+#include "tarn/rendenv.h"
+#include "tarn/t3d_stream.h"
+
+namespace tcf {
+
+namespace {
+
+using Entry = CSaveTable::Entry;
+using namespace t3d;
+
+constexpr int kMaxCount = 0xFFFF;  // array counts of the stream are 16-bit
+
+// Keys are opaque 32-bit values; each device takes a pair of its own.
+DWORD g_nextKeyBase = 0x7D300000;
+
+DWORD NewKeyBase() {
+  g_nextKeyBase += 2;
+  if (g_nextKeyBase == 0) g_nextKeyBase = 2;
+  return g_nextKeyBase;
+}
+
+// A scene object as the variable of an object entry.
+CTarnObj* ObjectVariable(const CTarnObj* object) { return const_cast<CTarnObj*>(object); }
+
+CString NameOf(const CTarnNamedObj* object) { return CString(plat::WideToUtf8(object->Name())); }
+
+// The values of a vertex array up to its first null pointer, at most `count`.
+template <class T>
+std::vector<T> LeadingValues(int count, const T* const* values) {
+  std::vector<T> copied;
+  if (!values) return copied;
+  int n = 0;
+  while (n < count && values[n]) ++n;
+  copied.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) copied.push_back(*values[i]);
+  return copied;
+}
+
+template <class T>
+CSaveArray ArrayOf(std::vector<T>& values) {
+  return CSaveArray{static_cast<WORD>(values.size()), values.empty() ? nullptr : values.data()};
+}
+
+// Every one of the first `count` pointers is there.
+template <class T>
+bool AllThere(int count, const T* const* values) {
+  if (count == 0) return true;
+  if (!values) return false;
+  for (int i = 0; i < count; ++i)
+    if (!values[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+CRecordDev::CRecordDev(IUnknown* controlling) : controlling_(controlling), keyBase_(NewKeyBase()) {}
+
+CRecordDev::~CRecordDev() {
+  ASSERT(!inUpdate_);
+  try {
+    Detach();
+  } catch (const CException& e) {
+    TRACE("threndev.dll: the end record could not be written: %s\n", e.what());
+  } catch (...) {
+    TRACE("threndev.dll: the end record could not be written\n");
+  }
+}
+
+// ---------------------------------------------------------------------------
+// IUnknown: the controlling unknown answers for the device.
+
+HRESULT CRecordDev::QueryInterface(REFIID iid, void** object) { return controlling_->QueryInterface(iid, object); }
+
+ULONG CRecordDev::AddRef() {
+  ++innerCount_;
+  return controlling_->AddRef();
+}
+
+ULONG CRecordDev::Release() {
+  --innerCount_;
+  IUnknown* controlling = controlling_;
+  return controlling->Release();
+}
+
+// ---------------------------------------------------------------------------
+// States
+
+HRESULT CRecordDev::NeedAttached() const {
+  ASSERT(archive_ != nullptr);
+  return archive_ ? S_OK : ITF_E_NOTATTACHED;
+}
+
+HRESULT CRecordDev::NeedUpdateNotDraw() const {
+  ASSERT(inUpdate_ && !inDraw_);
+  if (!inUpdate_) return ITF_E_NOTINUPDATE;
+  if (inDraw_) return ITF_E_INDRAW;
+  return S_OK;
+}
+
+HRESULT CRecordDev::NeedDraw() const {
+  ASSERT(inDraw_);
+  return inDraw_ ? S_OK : ITF_E_NOTINDRAW;
+}
+
+void CRecordDev::Write(DWORD id, Entry* entries, WORD count) { *archive_ << CSaveTable(id, count, entries); }
+
+void CRecordDev::Detach() {
+  CArchive* archive = archive_;
+  viewport_ = RECT{0, 0, 0, 0};
+  options_ = 0;
+  inUpdate_ = inDraw_ = 0;
+  sectionCounter_ = 0;
+  pictureDone_ = 0;
+  archive_ = nullptr;
+  env_ = nullptr;
+  if (archive) *archive << CSaveTable(kDetach, 0, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Attachment, options and viewport
+
+WORD CRecordDev::DeviceKinds() { return RDX_KIND_ARCHIVE; }
+
+DWORD CRecordDev::SupportedOptions(DWORD requested) { return requested ? requested : 0xFFFFFF; }
+
+HRESULT CRecordDev::Specific(DWORD, void*) { return ITF_E_INVALIDSPEC; }
+
+HRESULT CRecordDev::Attach(const RenderDevAttach* descriptor) {
+  ASSERT(!inUpdate_);
+  if (inUpdate_) return ITF_E_INUPDATE;
+  if (!descriptor || !(descriptor->flags & RDX_ATTACH_VALID)) return ITF_E_NOTATTACHED;
+  if (descriptor->kind == 0 || (descriptor->kind & ~DeviceKinds()) != 0) return ITF_E_WRONGDEV;
+  CArchive* archive = (descriptor->flags & RDX_ATTACH_ARCHIVE) ? descriptor->archive : nullptr;
+  ASSERT(archive && archive->IsStoring());
+  if (!archive || !archive->IsStoring()) return E_INVALIDARG;
+  Detach();
+  *archive << CSaveTable(kAttach, 0, nullptr);
+  archive_ = archive;
+  env_ = (descriptor->flags & RDX_ATTACH_ENV) ? descriptor->env : nullptr;
+  return S_OK;
+}
+
+BOOL CRecordDev::IsReady() {
+  return archive_ && viewport_.right > viewport_.left && viewport_.bottom > viewport_.top;
+}
+
+DWORD CRecordDev::Options(DWORD options) {
+  if (archive_) {
+    Entry entries[] = {{SaveCode(kKindDword, 1), &options}};
+    Write(kOptions, entries, 1);
+  }
+  options_ = options;
+  return options_;
+}
+
+HRESULT CRecordDev::Viewport(const RECT* rect) {
+  ASSERT(!inUpdate_);
+  if (inUpdate_) return ITF_E_INUPDATE;
+  if (const HRESULT hr = NeedAttached(); hr != S_OK) return hr;
+  if (!rect) return E_POINTER;
+  RECT copy = *rect;
+  Entry entries[] = {{SaveCode(kKindRect, 1), &copy}};
+  Write(kViewport, entries, 1);
+  viewport_ = copy;
+  return S_OK;
+}
+
+// ---------------------------------------------------------------------------
+// Update and draw
+
+HRESULT CRecordDev::BeginUpdate(DWORD* key, WORD a, WORD b, WORD c) {
+  ASSERT(IsReady() && !inUpdate_);
+  if (!IsReady()) return ITF_E_NOTATTACHED;
+  if (inUpdate_) return ITF_E_INUPDATE;
+  if (pictureDone_) return E_FAIL;
+  if (!key) return E_POINTER;
+  Entry entries[] = {{SaveCode(kKindWord, 1), &a}, {SaveCode(kKindWord, 2), &b}, {SaveCode(kKindWord, 3), &c}};
+  Write(kBeginUpdate, entries, 3);
+  inUpdate_ = 1;
+  sectionCounter_ = 0;
+  *key = UpdateKey();
+  return S_OK;
+}
+
+HRESULT CRecordDev::EndUpdate(DWORD key) {
+  if (const HRESULT hr = NeedUpdateNotDraw(); hr != S_OK) return hr;
+  ASSERT(key == UpdateKey());
+  if (key != UpdateKey()) return ITF_E_BADKEY;
+  Write(kEndUpdate, nullptr, 0);
+  inUpdate_ = 0;
+  pictureDone_ = 1;
+  return S_OK;
+}
+
+HRESULT CRecordDev::BeginDraw(DWORD* key) {
+  if (const HRESULT hr = NeedUpdateNotDraw(); hr != S_OK) return hr;
+  if (!key) return E_POINTER;
+  Write(kBeginDraw, nullptr, 0);
+  inDraw_ = 1;
+  *key = DrawKey();
+  return S_OK;
+}
+
+HRESULT CRecordDev::EndDraw(DWORD key) {
+  if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
+  ASSERT(key == DrawKey());
+  if (key != DrawKey()) return ITF_E_BADKEY;
+  Write(kEndDraw, nullptr, 0);
+  inDraw_ = 0;
+  return S_OK;
+}
+
+HRESULT CRecordDev::Clear(const CRGBf* background) {
+  if (const HRESULT hr = NeedUpdateNotDraw(); hr != S_OK) return hr;
+  if (!background) return E_POINTER;
+  CRGBf colour = *background;
+  Entry entries[] = {{SaveCode(kKindColour, 1), &colour}};
+  Write(kClear, entries, 1);
+  return S_OK;
+}
+
+HRESULT CRecordDev::Camera(const CTarnCamera* camera, const CUnitV3f* axisMap) {
+  if (const HRESULT hr = NeedUpdateNotDraw(); hr != S_OK) return hr;
+  CTarnObj* object = ObjectVariable(camera);
+  CSaveArray axes{static_cast<WORD>(axisMap ? 3 : 0), const_cast<CUnitV3f*>(axisMap)};
+  Entry entries[] = {{SaveCode(kKindCamera, 1), &object}, {SaveCode(kKindVectors, 2), &axes}};
+  Write(kCamera, entries, 2);
+  return S_OK;
+}
+
+HRESULT CRecordDev::RealizePalette() {
+  ASSERT(IsReady());
+  return IsReady() ? S_OK : ITF_E_NOTATTACHED;
+}
+
+// ---------------------------------------------------------------------------
+// Groups, sections and tags
+
+HRESULT CRecordDev::WriteText(DWORD id, const wchar_t* text) {
+  const std::size_t units = text ? plat::WideToUtf16(text).size() + 1 : 0;
+  ASSERT(units <= kMaxCount);
+  if (units > kMaxCount) return E_INVALIDARG;
+  CSaveArray desc{static_cast<WORD>(text ? std::wcslen(text) + 1 : 0), const_cast<wchar_t*>(text)};
+  Entry entries[] = {{SaveCode(kKindText, 1), &desc}};
+  Write(id, entries, 1);
+  return S_OK;
+}
+
+HRESULT CRecordDev::BeginGroup(const wchar_t* name) {
+  if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
+  return WriteText(kBeginGroup, name);
+}
+
+HRESULT CRecordDev::EndGroup(const wchar_t* name) {
+  if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
+  return WriteText(kEndGroup, name);
+}
+
+HRESULT CRecordDev::LightTag(const wchar_t* tag) {
+  if (const HRESULT hr = NeedAttached(); hr != S_OK) return hr;
+  return WriteText(kLightTag, tag);
+}
+
+HRESULT CRecordDev::BeginSection(DWORD* key, DWORD a, DWORD b, DWORD c, DWORD d) {
+  if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
+  if (!key) return E_POINTER;
+  DWORD section = sectionCounter_ + 1;
+  Entry entries[] = {{SaveCode(kKindDword, 1), &a},
+                     {SaveCode(kKindDword, 2), &b},
+                     {SaveCode(kKindDword, 3), &c},
+                     {SaveCode(kKindDword, 4), &d},
+                     {SaveCode(kKindDword, 5), &section}};
+  Write(kBeginSection, entries, 5);
+  sectionCounter_ = section;
+  *key = section;
+  return S_OK;
+}
+
+HRESULT CRecordDev::EndSection(DWORD key) {
+  if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
+  Entry entries[] = {{SaveCode(kKindDword, 1), &key}};
+  Write(kEndSection, entries, 1);
+  return S_OK;
+}
+
+// ---------------------------------------------------------------------------
+// Transforms
+
+HRESULT CRecordDev::PushAxes(const CUnitV3f* axes, WORD orientation) {
+  if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
+  CSaveArray vectors{static_cast<WORD>(axes ? 3 : 0), const_cast<CUnitV3f*>(axes)};
+  Entry entries[] = {{SaveCode(kKindVectors, 1), &vectors}, {SaveCode(kKindWord, 2), &orientation}};
+  Write(kPushAxes, entries, 2);
+  return S_OK;
+}
+
+HRESULT CRecordDev::PushXfm() {
+  if (const HRESULT hr = NeedAttached(); hr != S_OK) return hr;
+  Write(kPushXfm, nullptr, 0);
+  return S_OK;
+}
+
+HRESULT CRecordDev::PopXfm() {
+  if (const HRESULT hr = NeedAttached(); hr != S_OK) return hr;
+  Write(kPopXfm, nullptr, 0);
+  return S_OK;
+}
+
+HRESULT CRecordDev::ConcatXfm(const CXfm4x4f* m) {
+  if (const HRESULT hr = NeedAttached(); hr != S_OK) return hr;
+  if (!m) return E_POINTER;
+  CXfm4x4f matrix = *m;
+  Entry entries[] = {{SaveCode(kKindMatrix, 1), &matrix}};
+  Write(kConcatXfm, entries, 1);
+  return S_OK;
+}
+
+HRESULT CRecordDev::SetXfm(const CXfm4x4f* m) {
+  if (const HRESULT hr = NeedAttached(); hr != S_OK) return hr;
+  if (!m) return E_POINTER;
+  CXfm4x4f matrix = *m;
+  Entry entries[] = {{SaveCode(kKindMatrix, 1), &matrix}};
+  Write(kSetXfm, entries, 1);
+  return S_OK;
+}
+
+// ---------------------------------------------------------------------------
+// Materials, lights and grids: by reference when the attached environment
+// holds that very object under its name.
+
+CRecordDev::ObjectEntry CRecordDev::MaterialEntry(const CTarnMaterial* material) const {
+  if (!material) return {};
+  if (env_ && material->Name()) {
+    const CTarnMaterial* member = env_->MaterialGet(NameOf(material));
+    if (member) member->TarnRelease();
+    if (member == material) return {nullptr, material->Identity()};
+  }
+  return {material, 0};
+}
+
+CRecordDev::ObjectEntry CRecordDev::LightEntry(const CTarnLight* light) const {
+  if (!light) return {};
+  if (env_ && light->Name()) {
+    const CTarnLight* member = env_->LightGet(NameOf(light));
+    if (member) member->TarnRelease();
+    if (member == light) return {nullptr, light->Identity()};
+  }
+  return {light, 0};
+}
+
+CRecordDev::ObjectEntry CRecordDev::GridEntry(const CTarnGrid* grid) const {
+  if (!grid) return {};
+  if (env_ && grid->Name()) {
+    const CTarnGrid* member = env_->GridGet(NameOf(grid));
+    if (member) member->TarnRelease();
+    if (member == grid) return {nullptr, grid->Identity()};
+  }
+  return {grid, 0};
+}
+
+HRESULT CRecordDev::WriteMaterialCall(DWORD id, const CTarnMaterial* material) {
+  if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
+  ObjectEntry e = MaterialEntry(material);
+  CTarnObj* object = ObjectVariable(e.object);
+  Entry entries[] = {{SaveCode(kKindMaterial, 1), &object}, {SaveCode(kKindDword, 2), &e.reference}};
+  Write(id, entries, 2);
+  return S_OK;
+}
+
+HRESULT CRecordDev::PushMaterial(const CTarnMaterial* material) { return WriteMaterialCall(kPushMaterial, material); }
+
+HRESULT CRecordDev::SetMaterial(const CTarnMaterial* material) { return WriteMaterialCall(kSetMaterial, material); }
+
+HRESULT CRecordDev::PopMaterial() {
+  if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
+  Write(kPopMaterial, nullptr, 0);
+  return S_OK;
+}
+
+HRESULT CRecordDev::BeginLights() {
+  if (const HRESULT hr = NeedAttached(); hr != S_OK) return hr;
+  Write(kBeginLights, nullptr, 0);
+  return S_OK;
+}
+
+HRESULT CRecordDev::EndLights() {
+  if (const HRESULT hr = NeedAttached(); hr != S_OK) return hr;
+  Write(kEndLights, nullptr, 0);
+  return S_OK;
+}
+
+HRESULT CRecordDev::AddLight(const CTarnLight* light) {
+  if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
+  ObjectEntry e = LightEntry(light);
+  CTarnObj* object = ObjectVariable(e.object);
+  Entry entries[] = {{SaveCode(kKindLight, 1), &object}, {SaveCode(kKindDword, 2), &e.reference}};
+  Write(kAddLight, entries, 2);
+  return S_OK;
+}
+
+HRESULT CRecordDev::Grid(const CTarnGrid* grid, float axisSize, const CTarnMaterial* axisMaterial,
+                         const CTarnMaterial* majorMaterial, const CTarnMaterial* minorMaterial) {
+  if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
+  ObjectEntry g = GridEntry(grid);
+  ObjectEntry m[3] = {MaterialEntry(axisMaterial), MaterialEntry(majorMaterial), MaterialEntry(minorMaterial)};
+  CTarnObj* objects[4] = {ObjectVariable(g.object), ObjectVariable(m[0].object), ObjectVariable(m[1].object),
+                          ObjectVariable(m[2].object)};
+  Entry entries[] = {{SaveCode(kKindGrid, 1), &objects[0]},     {SaveCode(kKindDword, 2), &g.reference},
+                     {SaveCode(kKindFloat, 3), &axisSize},      {SaveCode(kKindMaterial, 4), &objects[1]},
+                     {SaveCode(kKindDword, 5), &m[0].reference}, {SaveCode(kKindMaterial, 6), &objects[2]},
+                     {SaveCode(kKindDword, 7), &m[1].reference}, {SaveCode(kKindMaterial, 8), &objects[3]},
+                     {SaveCode(kKindDword, 9), &m[2].reference}};
+  Write(kGrid, entries, 9);
+  return S_OK;
+}
+
+// ---------------------------------------------------------------------------
+// Primitives
+
+HRESULT CRecordDev::WriteVertices(DWORD id, int rows, int columns, int count, const CPoint3f* const* points,
+                                  const CRGBf* const* colours, const CUnitV3f* const* normals,
+                                  const CPoint3f* const* extra) {
+  if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
+  ASSERT(count >= 0 && count <= kMaxCount);
+  if (count < 0 || count > kMaxCount) return E_INVALIDARG;
+  ASSERT(AllThere(count, points));
+  if (!AllThere(count, points)) return E_POINTER;
+  std::vector<CPoint3f> p, x;
+  std::vector<CRGBf> c;
+  std::vector<CUnitV3f> n;
+  try {
+    p = LeadingValues(count, points);
+    c = LeadingValues(count, colours);
+    n = LeadingValues(count, normals);
+    x = LeadingValues(count, extra);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+  CSaveArray pa = ArrayOf(p), ca = ArrayOf(c), na = ArrayOf(n), xa = ArrayOf(x);
+  if (id == kMesh) {
+    WORD r = static_cast<WORD>(rows), k = static_cast<WORD>(columns);
+    Entry entries[] = {{SaveCode(kKindWord, 1), &r},     {SaveCode(kKindWord, 2), &k},
+                       {SaveCode(kKindPoints, 3), &pa},  {SaveCode(kKindVectors, 4), &ca},
+                       {SaveCode(kKindVectors, 5), &na}, {SaveCode(kKindPoints, 6), &xa}};
+    Write(id, entries, 6);
+  } else {
+    Entry entries[] = {{SaveCode(kKindPoints, 1), &pa},
+                       {SaveCode(kKindVectors, 2), &ca},
+                       {SaveCode(kKindVectors, 3), &na},
+                       {SaveCode(kKindPoints, 4), &xa}};
+    const bool polygon = id == kPolygon || id == kPolygon2;
+    Write(id, entries, polygon ? 4 : 2);
+  }
+  return S_OK;
+}
+
+HRESULT CRecordDev::WriteLines(DWORD id, int count, const CLine3f* const* lines) {
+  if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
+  ASSERT(count >= 0 && count <= kMaxCount);
+  if (count < 0 || count > kMaxCount) return E_INVALIDARG;
+  ASSERT(AllThere(count, lines));
+  if (!AllThere(count, lines)) return E_POINTER;
+  std::vector<CLine3f> l;
+  try {
+    l = LeadingValues(count, lines);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+  CSaveArray la = ArrayOf(l);
+  Entry entries[] = {{SaveCode(kKindLines, 1), &la}};
+  Write(id, entries, 1);
+  return S_OK;
+}
+
+HRESULT CRecordDev::Points(int count, const CPoint3f* const* points, const CRGBf* const* colours) {
+  return WriteVertices(kPoints, 0, 0, count, points, colours, nullptr, nullptr);
+}
+
+HRESULT CRecordDev::Polyline(int count, const CPoint3f* const* points, const CRGBf* const* colours) {
+  return WriteVertices(kPolyline, 0, 0, count, points, colours, nullptr, nullptr);
+}
+
+HRESULT CRecordDev::Polygon(int count, const CPoint3f* const* points, const CRGBf* const* colours,
+                            const CUnitV3f* const* normals, const CPoint3f* const* extra) {
+  return WriteVertices(kPolygon, 0, 0, count, points, colours, normals, extra);
+}
+
+HRESULT CRecordDev::Polygon2(int count, const CPoint3f* const* points, const CRGBf* const* colours,
+                             const CUnitV3f* const* normals, const CPoint3f* const* extra) {
+  return WriteVertices(kPolygon2, 0, 0, count, points, colours, normals, extra);
+}
+
+HRESULT CRecordDev::Mesh(int rows, int columns, const CPoint3f* const* points, const CRGBf* const* colours,
+                         const CUnitV3f* const* normals, const CPoint3f* const* extra) {
+  if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
+  const bool sized = rows >= 0 && columns >= 0 && static_cast<long long>(rows) * columns <= kMaxCount;
+  ASSERT(sized);
+  if (!sized) return E_INVALIDARG;
+  return WriteVertices(kMesh, rows, columns, rows * columns, points, colours, normals, extra);
+}
+
+HRESULT CRecordDev::Lines(int count, const CLine3f* const* lines) { return WriteLines(kLines, count, lines); }
+
+HRESULT CRecordDev::Halflines(int count, const CLine3f* const* lines) {
+  return WriteLines(kHalflines, count, lines);
+}
+
+HRESULT CRecordDev::Reserved(DWORD) {
+  if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
+  return E_NOTIMPL;
+}
+
+}  // namespace tcf
