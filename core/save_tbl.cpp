@@ -2,11 +2,15 @@
 #include "tarn/save_tbl.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "plat/array.h"
@@ -89,6 +93,40 @@ void WriteWithEnd(CArchive& ar, Body body) {
   body();
   const DWORD end = tarn::FlushedPosition(ar);
   tarn::PatchField(ar, at, &end, 4);
+}
+
+// Runs `body` on an archive of its own over the same file, at the same
+// position. The platform objects of one entry are numbered on their own (the
+// classes and objects that WriteObject refers back to), so that a reader that
+// skips an entry, refuses it or drops its objects leaves nothing behind that a
+// later entry could refer to.
+template <class Body>
+void InOwnScope(CArchive& ar, Body body) {
+  ar.Flush();
+  BYTE buffer[512];
+  CArchive scoped(ar.GetFile(), ar.IsStoring() ? CArchive::store : CArchive::load, sizeof buffer, buffer);
+  body(scoped);
+  scoped.Close();
+}
+
+// Deletes the platform objects an entry read, and every object they reach
+// through the platform's object arrays and lists, each once.
+void DeleteObjects(std::vector<CObject*> pending) {
+  std::unordered_set<CObject*> seen;
+  std::vector<CObject*> found;
+  while (!pending.empty()) {
+    CObject* o = pending.back();
+    pending.pop_back();
+    if (!o || !seen.insert(o).second) continue;
+    found.push_back(o);
+    if (o->IsKindOf(RUNTIME_CLASS(CObArray))) {
+      for (CObject* child : static_cast<CObArray*>(o)->Items()) pending.push_back(child);
+    } else if (o->IsKindOf(RUNTIME_CLASS(CObList))) {
+      const auto* list = static_cast<CObList*>(o);
+      for (POSITION pos = list->GetHeadPosition(); pos;) pending.push_back(list->GetNext(pos));
+    }
+  }
+  for (CObject* o : found) delete o;
 }
 
 [[noreturn]] void ThrowDamaged(const char* what) {
@@ -177,14 +215,16 @@ void WriteEntry(CArchive& ar, const CSaveTable::Entry& e) {
       break;
     }
     case KindClass::kSerializable:
-      WriteWithEnd(ar, [&] { static_cast<CObject*>(e.data)->Serialize(ar); });
+      WriteWithEnd(ar, [&] {
+        InOwnScope(ar, [&](CArchive& scoped) { static_cast<CObject*>(e.data)->Serialize(scoped); });
+      });
       break;
     case KindClass::kPlatformObject: {
       const CObject* o = *static_cast<CObject* const*>(e.data);
       if (!o) {
         ar << CSaveTable::kNullObject;
       } else {
-        WriteWithEnd(ar, [&] { ar.WriteObject(o); });
+        WriteWithEnd(ar, [&] { InOwnScope(ar, [&](CArchive& scoped) { scoped.WriteObject(o); }); });
       }
       break;
     }
@@ -194,31 +234,139 @@ void WriteEntry(CArchive& ar, const CSaveTable::Entry& e) {
     case KindClass::kRect: ar << *static_cast<const RECT*>(e.data); break;
     case KindClass::kPoint: ar << *static_cast<const POINT*>(e.data); break;
     case KindClass::kSize: ar << *static_cast<const SIZE*>(e.data); break;
-    case KindClass::kCollection: WriteCollection(ar, kind, e.data); break;
+    case KindClass::kCollection:
+      InOwnScope(ar, [&](CArchive& scoped) { WriteCollection(scoped, kind, e.data); });
+      break;
   }
 }
 
 // ---------------------------------------------------------------------------
 // Reading
 
-// One record being read: its bounds, and what to undo if it fails.
+// What one read (a record and the records nested in it) undoes if it is
+// refused, newest first, and what it finishes if it succeeds (objects that a
+// later entry of the same code replaced). The actions and the copies of the
+// caller's values live in an arena that starts inside the log, so that the
+// common records are read without allocating for it.
+class ReadLog {
+ public:
+  ReadLog() = default;
+  ~ReadLog() {
+    Clear(undo_);
+    Clear(commit_);
+  }
+  ReadLog(const ReadLog&) = delete;
+  ReadLog& operator=(const ReadLog&) = delete;
+
+  template <class F>
+  void OnUndo(F&& action) {
+    Push(undo_, std::forward<F>(action));
+  }
+  template <class F>
+  void OnCommit(F&& action) {
+    Push(commit_, std::forward<F>(action));
+  }
+  // Whether this read put `p` (an object, or a collection variable) where it
+  // is now, so that a later entry of the same code that replaces it must
+  // release it.
+  bool Placed(const void* p) const { return p && placed_.count(p) != 0; }
+  void Place(const void* p) {
+    if (p) placed_.insert(p);
+  }
+  // A copy of `size` bytes at `data`, kept as long as the log.
+  const BYTE* Keep(const void* data, std::size_t size) {
+    if (size == 0) return nullptr;
+    auto* copy = static_cast<BYTE*>(Allocate(size, alignof(std::max_align_t)));
+    std::memcpy(copy, data, size);
+    return copy;
+  }
+  void Undo() {
+    for (Action* a = undo_; a; a = a->previous) a->Run();
+    Clear(undo_);
+    Clear(commit_);
+  }
+  void Commit() {
+    Clear(undo_);
+    for (Action* a = commit_; a; a = a->previous) a->Run();
+    Clear(commit_);
+  }
+
+ private:
+  // Actions form a list from the newest to the oldest.
+  struct Action {
+    Action* previous = nullptr;
+    virtual void Run() = 0;
+    virtual ~Action() = default;
+  };
+  template <class F>
+  struct Holder final : Action {
+    explicit Holder(F f) : f_(std::move(f)) {}
+    void Run() override { f_(); }
+    F f_;
+  };
+
+  template <class F>
+  void Push(Action*& newest, F&& f) {
+    using H = Holder<std::decay_t<F>>;
+    Action* a = new (Allocate(sizeof(H), alignof(H))) H(std::forward<F>(f));
+    a->previous = newest;
+    newest = a;
+  }
+  static void Clear(Action*& newest) {
+    while (newest) {
+      Action* a = newest;
+      newest = a->previous;
+      a->~Action();
+    }
+  }
+  void* Allocate(std::size_t size, std::size_t alignment) {
+    auto room = [&] {
+      const std::size_t pad = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
+      return pad + size <= left_ ? pad : left_ + 1;
+    };
+    std::size_t pad = room();
+    if (pad > left_) {
+      const std::size_t chunk = std::max<std::size_t>(size + alignment, 4 * sizeof inline_);
+      chunks_.push_back(std::make_unique<std::byte[]>(chunk));
+      next_ = chunks_.back().get();
+      left_ = chunk;
+      pad = room();
+    }
+    std::byte* p = next_ + pad;
+    next_ = p + size;
+    left_ -= pad + size;
+    return p;
+  }
+
+  alignas(std::max_align_t) std::byte inline_[1024];
+  std::byte* next_ = inline_;
+  std::size_t left_ = sizeof inline_;
+  std::vector<std::unique_ptr<std::byte[]>> chunks_;
+  Action* undo_ = nullptr;
+  Action* commit_ = nullptr;
+  std::unordered_set<const void*> placed_;
+};
+
+// Counts the records being read inside each other.
+class DepthGuard {
+ public:
+  DepthGuard() {
+    if (g_readDepth >= CSaveTable::kMaxDepth) ThrowDamaged("records nested too deeply");
+    ++g_readDepth;
+  }
+  ~DepthGuard() { --g_readDepth; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
+void ReadRecord(CArchive& ar, const CSaveTable& table, ReadLog& log);
+
+// One record being read: its bounds and the entry last matched.
 class RecordReader {
  public:
-  RecordReader(CArchive& ar, const CSaveTable& table) : ar_(ar), table_(table) {}
+  RecordReader(CArchive& ar, const CSaveTable& table, ReadLog& log) : ar_(ar), table_(table), log_(log) {}
 
   void Read();
-  void Rollback() {
-    for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) (*it)();
-    undo_.clear();
-    superseded_.clear();
-  }
-  // After a whole record was read: the objects that a later occurrence of
-  // their entry replaced belong to no one, and go.
-  void Commit() {
-    for (CTarnObj* o : superseded_) delete o;
-    superseded_.clear();
-  }
-  ULONGLONG Start() const { return start_; }
 
  private:
   ULONGLONG Remaining() {
@@ -239,13 +387,9 @@ class RecordReader {
     return value;
   }
   void GoTo(ULONGLONG position) {
-    if (ar_.Tell() > position) ThrowDamaged("an entry read past its end position");
-    if (ar_.Tell() != position) ar_.SeekTo(position);
-  }
-  template <class T>
-  void Backup(T* variable) {
-    T old = *variable;
-    undo_.push_back([variable, old] { *variable = old; });
+    const ULONGLONG at = ar_.Tell();
+    if (at > position) ThrowDamaged("an entry read past its end position");
+    if (at != position) ar_.SeekTo(position);
   }
 
   int Match(WORD code);
@@ -255,25 +399,25 @@ class RecordReader {
   void ReadWideString(CSaveArray* desc, bool known);
   void ReadList(CObList* list, bool known, int family);
   void ReadFamilyObject(CTarnObj** variable, bool known, int family);
+  void ReadSerializable(CObject* object, bool known);
   void ReadPlatformObject(CObject** variable, bool known);
   void ReadCollection(unsigned kind, void* data, bool known);
+  template <class C>
+  void SwapInCollection(C* variable, bool known);
   template <class T>
   void ReadValue(T* variable, bool known) {
     T value{};
     ar_ >> value;
     if (!known) return;
-    Backup(variable);
-    *variable = value;
+    log_.OnUndo([variable, old = *variable] { *variable = old; });
+    *variable = std::move(value);
   }
-
   CArchive& ar_;
   const CSaveTable& table_;
+  ReadLog& log_;
   ULONGLONG start_ = 0;
   ULONGLONG end_ = 0;
   int lastMatched_ = -1;
-  std::vector<std::function<void()>> undo_;
-  std::vector<CTarnObj*> created_;     // the objects the family readers made for this record
-  std::vector<CTarnObj*> superseded_;  // of those, the ones a repeated entry replaced
 };
 
 void RecordReader::Read() {
@@ -320,18 +464,12 @@ void RecordReader::ReadEntry(WORD code, void* data, bool known) {
     case KindClass::kWideString: ReadWideString(static_cast<CSaveArray*>(data), known); break;
     case KindClass::kList: ReadList(static_cast<CObList*>(data), known, k.family); break;
     case KindClass::kFamilyObject: ReadFamilyObject(static_cast<CTarnObj**>(data), known, k.family); break;
-    case KindClass::kSerializable: {
-      DWORD value = 0;
-      ar_ >> value;
-      const ULONGLONG end = ReadEnd(value);
-      if (known) static_cast<CObject*>(data)->Serialize(ar_);
-      GoTo(end);
-      break;
-    }
+    case KindClass::kSerializable: ReadSerializable(static_cast<CObject*>(data), known); break;
     case KindClass::kPlatformObject: ReadPlatformObject(static_cast<CObject**>(data), known); break;
     case KindClass::kNested:
       if (known) {
-        ar_ >> *static_cast<const CSaveTable*>(data);
+        // Part of this read: it is undone with the record that holds it.
+        ReadRecord(ar_, *static_cast<const CSaveTable*>(data), log_);
       } else if (!CSaveTable::Skip(ar_)) {
         ThrowDamaged("an unreadable nested record");
       }
@@ -350,8 +488,8 @@ void RecordReader::ReadScalar(void* data, bool known, std::size_t size) {
   BYTE value[64];
   ReadExact(value, size);
   if (!known) return;
-  std::vector<BYTE> old(static_cast<BYTE*>(data), static_cast<BYTE*>(data) + size);
-  undo_.push_back([data, old] { std::memcpy(data, old.data(), old.size()); });
+  const BYTE* old = log_.Keep(data, size);
+  log_.OnUndo([data, old, size] { std::memcpy(data, old, size); });
   std::memcpy(data, value, size);
 }
 
@@ -367,22 +505,27 @@ void RecordReader::ReadArray(CSaveArray* desc, bool known, std::size_t elementSi
   if (count > 0 && desc->elements && desc->count < count) ThrowDamaged("an array larger than the caller's buffer");
   const CSaveArray old = *desc;
   if (count == 0) {
-    undo_.push_back([desc, old] { *desc = old; });
+    log_.OnUndo([desc, old] { *desc = old; });
     desc->count = 0;
     return;
   }
   if (!desc->elements) {
     void* buffer = std::malloc(bytes ? bytes : 1);
     if (!buffer) AfxThrowMemoryException();
-    undo_.push_back([desc, old, buffer] {
+    try {
+      log_.OnUndo([desc, old, buffer] {
+        std::free(buffer);
+        *desc = old;
+      });
+    } catch (...) {
       std::free(buffer);
-      *desc = old;
-    });
+      throw;
+    }
     desc->elements = buffer;
   } else {
-    std::vector<BYTE> before(static_cast<BYTE*>(desc->elements), static_cast<BYTE*>(desc->elements) + bytes);
-    undo_.push_back([desc, old, before] {
-      if (!before.empty()) std::memcpy(old.elements, before.data(), before.size());
+    const BYTE* before = log_.Keep(desc->elements, bytes);
+    log_.OnUndo([desc, old, before, bytes] {
+      if (bytes) std::memcpy(old.elements, before, bytes);
       *desc = old;
     });
   }
@@ -401,14 +544,14 @@ void RecordReader::ReadWideString(CSaveArray* desc, bool known) {
   }
   const CSaveArray old = *desc;
   if (count == 0) {
-    undo_.push_back([desc, old] { *desc = old; });
+    log_.OnUndo([desc, old] { *desc = old; });
     desc->count = 0;
     return;
   }
-  std::vector<BYTE> payload(bytes);
-  ReadExact(payload.data(), bytes);
+  // The characters fill the first two bytes of each twelve; the rest is padding.
   std::u16string units(count, u'\0');
-  std::memcpy(units.data(), payload.data(), count * std::size_t{2});
+  ReadExact(units.data(), count * std::size_t{2});
+  SkipBytes(count * std::size_t{10});
   units.resize(std::char_traits<char16_t>::length(units.c_str()));
   const std::wstring text = plat::Utf16ToWide(units);
   const std::size_t chars = text.size() + 1;
@@ -417,14 +560,20 @@ void RecordReader::ReadWideString(CSaveArray* desc, bool known) {
   if (!out) {
     out = static_cast<wchar_t*>(std::malloc(chars * sizeof(wchar_t)));
     if (!out) AfxThrowMemoryException();
-    undo_.push_back([desc, old, out] {
+    try {
+      log_.OnUndo([desc, old, out] {
+        std::free(out);
+        *desc = old;
+      });
+    } catch (...) {
       std::free(out);
-      *desc = old;
-    });
+      throw;
+    }
   } else {
-    std::wstring before(out, old.count);
-    undo_.push_back([desc, old, before] {
-      std::wmemcpy(static_cast<wchar_t*>(old.elements), before.data(), before.size());
+    const std::size_t size = old.count * sizeof(wchar_t);
+    const BYTE* before = log_.Keep(out, size);
+    log_.OnUndo([desc, old, before, size] {
+      if (size) std::memcpy(old.elements, before, size);
       *desc = old;
     });
   }
@@ -446,11 +595,22 @@ void RecordReader::ReadList(CObList* list, bool known, int family) {
     for (WORD i = 0; i < count; ++i) {
       CTarnObj* o = reader(ar_);
       if (!o) continue;
-      list->AddTail(o);
-      undo_.push_back([list, o] {
-        list->RemoveAt(list->Find(o));
+      try {
+        list->AddTail(o);
+      } catch (...) {
         delete o;
-      });
+        throw;
+      }
+      try {
+        log_.OnUndo([list, o] {
+          list->RemoveAt(list->Find(o));
+          delete o;
+        });
+      } catch (...) {
+        list->RemoveTail();
+        delete o;
+        throw;
+      }
     }
   }
   GoTo(end);
@@ -465,15 +625,29 @@ void RecordReader::ReadFamilyObject(CTarnObj** variable, bool known, int family)
   if (known && reader) {
     CTarnObj* o = reader(ar_);
     CTarnObj* old = *variable;
-    undo_.push_back([variable, old, o] {
+    try {
+      log_.OnUndo([variable, old, o] {
+        delete o;
+        *variable = old;
+      });
+      if (log_.Placed(old)) log_.OnCommit([old] { delete old; });  // an earlier entry of this code read it
+      log_.Place(o);
+    } catch (...) {
       delete o;
-      *variable = old;
-    });
-    // An entry that comes again replaces what its first occurrence read.
-    if (old && std::find(created_.begin(), created_.end(), old) != created_.end()) superseded_.push_back(old);
-    if (o) created_.push_back(o);
+      throw;
+    }
     *variable = o;
   }
+  GoTo(end);
+}
+
+// A serializable object is read in place, in a scope of its own; what it read
+// stays in it when the record is refused.
+void RecordReader::ReadSerializable(CObject* object, bool known) {
+  DWORD value = 0;
+  ar_ >> value;
+  const ULONGLONG end = ReadEnd(value);
+  if (known) InOwnScope(ar_, [&](CArchive& scoped) { object->Serialize(scoped); });
   GoTo(end);
 }
 
@@ -483,62 +657,88 @@ void RecordReader::ReadPlatformObject(CObject** variable, bool known) {
   if (value == CSaveTable::kNullObject) return;
   const ULONGLONG end = ReadEnd(value);
   if (known) {
-    CObject* o = ar_.ReadObject(nullptr);
+    CObject* o = nullptr;
+    InOwnScope(ar_, [&](CArchive& scoped) { o = scoped.ReadObject(nullptr); });
     CObject* old = *variable;
-    undo_.push_back([variable, old, o] {
-      delete o;
-      *variable = old;
-    });
+    try {
+      log_.OnUndo([variable, old, o] {
+        DeleteObjects({o});
+        *variable = old;
+      });
+      if (log_.Placed(old)) log_.OnCommit([old] { DeleteObjects({old}); });
+      log_.Place(o);
+    } catch (...) {
+      DeleteObjects({o});
+      throw;
+    }
     *variable = o;
   }
   GoTo(end);
 }
 
-// Reads a collection into a fresh one of its class and swaps it in; an unknown
-// entry's collection is read and dropped.
+// The objects a collection holds (for the object array and list).
 template <class C>
-void SwapInCollection(CArchive& ar, C* variable, std::vector<std::function<void()>>& undo, bool known) {
-  auto fresh = std::make_unique<C>();
-  fresh->Serialize(ar);
-  auto dropObjects = [](C& c) {
-    if constexpr (std::is_same_v<C, CObArray>) {
-      for (CObject* o : c.Items()) delete o;
-    } else if constexpr (std::is_same_v<C, CObList>) {
-      while (!c.IsEmpty()) delete c.RemoveHead();
-    }
-  };
+std::vector<CObject*> ObjectsOf(const C& c) {
+  std::vector<CObject*> objects;
+  if constexpr (std::is_same_v<C, CObArray>) {
+    objects = c.Items();
+  } else if constexpr (std::is_same_v<C, CObList>) {
+    for (POSITION pos = c.GetHeadPosition(); pos;) objects.push_back(c.GetNext(pos));
+  }
+  return objects;
+}
+
+// Reads a collection, in a scope of its own, into a fresh one of its class and
+// swaps it in; an unknown entry's collection is read and dropped.
+template <class C>
+void RecordReader::SwapInCollection(C* variable, bool known) {
+  auto fresh = std::make_shared<C>();
+  try {
+    InOwnScope(ar_, [&](CArchive& scoped) { fresh->Serialize(scoped); });
+  } catch (...) {
+    DeleteObjects(ObjectsOf(*fresh));
+    throw;
+  }
   if (!known) {
-    dropObjects(*fresh);
+    DeleteObjects(ObjectsOf(*fresh));
     return;
   }
+  // After the swap `fresh` holds what the variable held: the caller's, or
+  // what an earlier entry of the same code read.
+  const bool earlier = log_.Placed(variable);
+  try {
+    log_.OnUndo([variable, fresh] {
+      variable->Swap(*fresh);
+      DeleteObjects(ObjectsOf(*fresh));
+    });
+    if (earlier) log_.OnCommit([fresh] { DeleteObjects(ObjectsOf(*fresh)); });
+    log_.Place(variable);
+  } catch (...) {
+    DeleteObjects(ObjectsOf(*fresh));
+    throw;
+  }
   variable->Swap(*fresh);
-  std::shared_ptr<C> previous(fresh.release());
-  undo.push_back([variable, previous, dropObjects] {
-    variable->Swap(*previous);
-    dropObjects(*previous);
-  });
 }
 
 void RecordReader::ReadCollection(unsigned kind, void* data, bool known) {
   switch (kind) {
-    case 0xd2: SwapInCollection(ar_, static_cast<CByteArray*>(data), undo_, known); break;
-    case 0xd4: SwapInCollection(ar_, static_cast<CWordArray*>(data), undo_, known); break;
-    case 0xd6: SwapInCollection(ar_, static_cast<CDWordArray*>(data), undo_, known); break;
-    case 0xd8: SwapInCollection(ar_, static_cast<CObArray*>(data), undo_, known); break;
-    case 0xda: SwapInCollection(ar_, static_cast<CStringArray*>(data), undo_, known); break;
-    case 0xdc: SwapInCollection(ar_, static_cast<CObList*>(data), undo_, known); break;
-    default: SwapInCollection(ar_, static_cast<CStringList*>(data), undo_, known); break;
+    case 0xd2: SwapInCollection(static_cast<CByteArray*>(data), known); break;
+    case 0xd4: SwapInCollection(static_cast<CWordArray*>(data), known); break;
+    case 0xd6: SwapInCollection(static_cast<CDWordArray*>(data), known); break;
+    case 0xd8: SwapInCollection(static_cast<CObArray*>(data), known); break;
+    case 0xda: SwapInCollection(static_cast<CStringArray*>(data), known); break;
+    case 0xdc: SwapInCollection(static_cast<CObList*>(data), known); break;
+    default: SwapInCollection(static_cast<CStringList*>(data), known); break;
   }
 }
 
-// Counts the records being read inside each other.
-class DepthGuard {
- public:
-  DepthGuard() { ++g_readDepth; }
-  ~DepthGuard() { --g_readDepth; }
-  DepthGuard(const DepthGuard&) = delete;
-  DepthGuard& operator=(const DepthGuard&) = delete;
-};
+// Reads one record into the table's variables, recording in `log` what to
+// undo if the read (or the read it is part of) is refused.
+void ReadRecord(CArchive& ar, const CSaveTable& table, ReadLog& log) {
+  DepthGuard depth;
+  RecordReader reader(ar, table, log);
+  reader.Read();
+}
 
 // Reads the 12 bytes of a record header at the current position, if there are any.
 bool PeekHeader(CArchive& ar, DWORD& id, DWORD& end) {
@@ -571,14 +771,12 @@ CArchive& operator>>(CArchive& ar, const CSaveTable& table) {
   ASSERT(ar.IsLoading());
   if (!ar.IsLoading()) return ar;
   const ULONGLONG start = ar.Tell();
-  if (g_readDepth >= CSaveTable::kMaxDepth) ThrowDamaged("records nested too deeply");
-  DepthGuard depth;
-  RecordReader reader(ar, table);
+  // The record and the records nested in it are undone, or finished, together.
+  ReadLog log;
   try {
-    reader.Read();
-    reader.Commit();
+    ReadRecord(ar, table, log);
   } catch (...) {
-    reader.Rollback();
+    log.Undo();
     try {
       ar.SeekTo(start);
     } catch (...) {
@@ -586,6 +784,7 @@ CArchive& operator>>(CArchive& ar, const CSaveTable& table) {
     }
     throw;
   }
+  log.Commit();
   return ar;
 }
 

@@ -7,6 +7,8 @@ packages=(
   cmake ninja-build g++ ccache pkg-config
   libgtest-dev libgmock-dev
   libosmesa6-dev libgl-dev libpng-dev
+  libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

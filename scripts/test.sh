@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds everything and runs every test: once
-# in the normal configuration and once with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+# in the normal configuration (which also builds the benchmarks, so that they
+# keep compiling; they are not run here) and once with AddressSanitizer and
+# UndefinedBehaviorSanitizer. Then it builds the fuzz targets with clang and
+# runs each for a short bounded time (scripts/fuzz.sh). Exits non-zero on any
+# failure or finding.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -24,8 +27,11 @@ run_configuration() {
   ctest --test-dir "$build/$name" --output-on-failure -j "$jobs"
 }
 
-run_configuration normal
+run_configuration normal -DTARN_BENCH=ON
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
   run_configuration sanitize -DTARN_SANITIZE=ON
 echo "== all tests passed =="
+
+TARN_FUZZ_BUILD_DIR=${TARN_FUZZ_BUILD_DIR:-$build/fuzz} bash "$root/scripts/fuzz.sh"
+echo "== all tests passed, no fuzz findings =="

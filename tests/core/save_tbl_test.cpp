@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cwchar>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "plat/afx.h"
@@ -411,8 +412,8 @@ TEST(SaveTable, NestingDeeperThanTheBoundIsRefused) {
 // family readers.
 class Probe : public CTarnObj {
  public:
-  explicit Probe(DWORD v = 0) : value(v) {}
-  ~Probe() override = default;
+  explicit Probe(DWORD v = 0) : value(v) { ++alive; }
+  ~Probe() override { --alive; }
   void ToArchive(CArchive& ar) const override {
     DWORD v = value;
     CSaveTable::Entry e[] = {{SaveCode(0x06, 1), &v}};
@@ -438,6 +439,7 @@ class Probe : public CTarnObj {
     return p;
   }
   DWORD value;
+  static inline int alive = 0;
 };
 
 TEST(SaveTable, ListsAndObjectsGoThroughTheFamilyReaders) {
@@ -521,6 +523,236 @@ TEST(SaveTable, AnObjectEntryThatComesAgainReplacesTheFirst) {
   Reading r2(cut);
   EXPECT_THROW(r2.ar >> CSaveTable(0x42, 2, again), CArchiveException);
   EXPECT_EQ(kept, &first);
+  CSaveTable::SetFamilyReader(CSaveTable::kColorSpec, previous);
+}
+
+// A platform object that counts the living instances of its class.
+class CountedShape : public CObject {
+  DECLARE_SERIAL(CountedShape)
+ public:
+  CountedShape() { ++alive; }
+  ~CountedShape() override { --alive; }
+  void Serialize(CArchive& ar) override {
+    if (ar.IsStoring()) {
+      ar << value;
+    } else {
+      ar >> value;
+    }
+  }
+  WORD value = 0;
+  static inline int alive = 0;
+};
+IMPLEMENT_SERIAL(CountedShape, CObject, 1)
+
+// A record refused after several entries were read undoes every one of them:
+// an array of empty elements in the caller's buffer, a nested record's
+// variables, a string in the caller's buffer, an object, a list member, a
+// platform object and a collection; nothing that was read is left alive.
+TEST(SaveTable, RefusedRecordUndoesEveryEntryItRead) {
+  const CSaveTable::FamilyReader previous = CSaveTable::GetFamilyReader(CSaveTable::kColorSpec);
+  CSaveTable::SetFamilyReader(CSaveTable::kColorSpec, Probe::Read);
+  Bytes bytes;
+  {
+    BYTE none[1] = {};
+    CSaveArray empties{3, none};
+    DWORD innerValue = 7;
+    float point[3] = {1, 2, 3};
+    CSaveArray innerPoints{1, point};
+    CSaveTable::Entry innerEntries[] = {{SaveCode(0x06, 1), &innerValue}, {SaveCode(0x6a, 2), &innerPoints}};
+    CSaveTable inner(0x52, 2, innerEntries);
+    CSaveArray name{5, const_cast<wchar_t*>(L"Jack")};
+    Probe single(5), member(6);
+    CTarnObj* object = &single;
+    CObList list;
+    list.AddTail(&member);
+    CountedShape shape;
+    CObject* platform = &shape;
+    CObArray array;
+    array.Add(&shape);
+    array.Add(&shape);
+    CSaveTable::Entry entries[] = {{SaveCode(0x82, 1), &empties}, {SaveCode(0xfe, 2), &inner},
+                                   {SaveCode(0x6c, 3), &name},    {SaveCode(0xee, 4), &object},
+                                   {SaveCode(0xa2, 5), &list},    {SaveCode(0xe2, 6), &platform},
+                                   {SaveCode(0xd8, 7), &array}};
+    bytes = Write([&](CArchive& ar) { ar << CSaveTable(0x51, 7, entries); });
+  }
+  // The terminator becomes the code of a 4-byte value that the record has no room for.
+  bytes[bytes.size() - 2] = 0x08;
+  bytes[bytes.size() - 1] = 0x06;
+  const int probes = Probe::alive;
+  const int shapes = CountedShape::alive;
+
+  BYTE buffer[4] = {};
+  CSaveArray empties{4, buffer};
+  DWORD innerValue = 1;
+  CSaveArray innerPoints;
+  CSaveTable::Entry innerEntries[] = {{SaveCode(0x06, 1), &innerValue}, {SaveCode(0x6a, 2), &innerPoints}};
+  CSaveTable inner(0x52, 2, innerEntries);
+  wchar_t text[8] = L"old";
+  CSaveArray name{8, text};
+  CTarnObj* object = nullptr;
+  CObList list;
+  CObject* platform = nullptr;
+  CObArray array;
+  DWORD last = 3;
+  CSaveTable::Entry entries[] = {{SaveCode(0x82, 1), &empties}, {SaveCode(0xfe, 2), &inner},
+                                 {SaveCode(0x6c, 3), &name},    {SaveCode(0xee, 4), &object},
+                                 {SaveCode(0xa2, 5), &list},    {SaveCode(0xe2, 6), &platform},
+                                 {SaveCode(0xd8, 7), &array},   {SaveCode(0x06, 8), &last}};
+  Reading r(bytes);
+  try {
+    r.ar >> CSaveTable(0x51, 8, entries);
+    ADD_FAILURE() << "accepted";
+  } catch (const CArchiveException& e) {
+    EXPECT_EQ(e.m_cause, CArchiveException::none);
+  }
+  EXPECT_EQ(r.ar.Tell(), 0u);
+  EXPECT_EQ(empties.count, 4);
+  EXPECT_EQ(empties.elements, buffer);
+  EXPECT_EQ(innerValue, 1u);
+  EXPECT_EQ(innerPoints.elements, nullptr);
+  EXPECT_EQ(name.count, 8);
+  EXPECT_STREQ(text, L"old");
+  EXPECT_EQ(object, nullptr);
+  EXPECT_TRUE(list.IsEmpty());
+  EXPECT_EQ(platform, nullptr);
+  EXPECT_TRUE(array.IsEmpty());
+  EXPECT_EQ(last, 3u);
+  EXPECT_EQ(Probe::alive, probes);
+  EXPECT_EQ(CountedShape::alive, shapes);
+  CSaveTable::SetFamilyReader(CSaveTable::kColorSpec, previous);
+}
+
+// The platform objects of each entry are numbered on their own: an object
+// shared inside an entry is read back shared, an entry never refers back into
+// another one, and a reader that does not know an entry reads and releases
+// its objects, each once.
+TEST(SaveTable, PlatformEntriesKeepTheirObjectsToThemselves) {
+  Bytes bytes;
+  {
+    CountedShape shape;
+    shape.value = 9;
+    CObList list;
+    list.AddTail(&shape);
+    list.AddTail(&shape);
+    CObject* platform = &shape;
+    DWORD last = 42;
+    CSaveTable::Entry entries[] = {{SaveCode(0xdc, 1), &list}, {SaveCode(0xe2, 2), &platform}, {SaveCode(0x06, 3), &last}};
+    bytes = Write([&](CArchive& ar) { ar << CSaveTable(0x53, 3, entries); });
+  }
+  // The list: count, the shape with its class, a back-reference to it.
+  const std::size_t second = 12 + 2 + 4 + (2 + 2 + 1 + 12 + 2) + (2 + 4);
+  ASSERT_GT(bytes.size(), second + 8);
+  EXPECT_EQ(bytes[second], 0x02);      // entry 2 ...
+  EXPECT_EQ(bytes[second + 1], 0xe2);
+  EXPECT_EQ(bytes[second + 6], 3);     // ... names the class again: a scope of its own
+  const int shapes = CountedShape::alive;
+
+  {
+    DWORD last = 0;
+    CSaveTable::Entry onlyLast[] = {{SaveCode(0x06, 3), &last}};
+    Reading r(bytes);
+    r.ar >> CSaveTable(0x53, 1, onlyLast);
+    EXPECT_EQ(last, 42u);
+    EXPECT_EQ(CountedShape::alive, shapes);
+  }
+  {
+    CObList list;
+    CObject* platform = nullptr;
+    CSaveTable::Entry all[] = {{SaveCode(0xdc, 1), &list}, {SaveCode(0xe2, 2), &platform}};
+    Reading r(bytes);
+    r.ar >> CSaveTable(0x53, 2, all);
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetHead(), list.GetTail());
+    ASSERT_NE(platform, nullptr);
+    EXPECT_NE(platform, list.GetHead());
+    EXPECT_EQ(static_cast<CountedShape*>(platform)->value, 9);
+    delete list.GetHead();
+    delete platform;
+    EXPECT_EQ(CountedShape::alive, shapes);
+  }
+
+  // A platform entry that refers back into the entry before it is refused.
+  Bytes body;
+  const auto platformEntry = [&](WORD n, const Bytes& objectBytes) {
+    Append(body, SaveCode(0xe2, n));
+    Append(body, static_cast<DWORD>(12 + body.size() + 4 + objectBytes.size()));
+    body.insert(body.end(), objectBytes.begin(), objectBytes.end());
+  };
+  Bytes newShape = {3, 0, 1, 0, 12};
+  for (char c : std::string("CountedShape")) newShape.push_back(static_cast<BYTE>(c));
+  Append(newShape, WORD{9});
+  platformEntry(1, newShape);
+  platformEntry(2, Bytes{1, 0, 1, 0, 0, 0});  // a back-reference to object 1
+  CObject* first = nullptr;
+  CObject* again = nullptr;
+  CSaveTable::Entry both[] = {{SaveCode(0xe2, 1), &first}, {SaveCode(0xe2, 2), &again}};
+  Reading r(Record(0x54, body));
+  EXPECT_THROW(r.ar >> CSaveTable(0x54, 2, both), CArchiveException);
+  EXPECT_EQ(first, nullptr);
+  EXPECT_EQ(again, nullptr);
+  EXPECT_EQ(r.ar.Tell(), 0u);
+  EXPECT_EQ(CountedShape::alive, shapes);
+}
+
+// A platform-object entry that comes again later in the record (not right
+// after itself) is read again: the variable takes the later object and the
+// earlier one is released once the record is read whole.
+TEST(SaveTable, APlatformObjectEntryThatComesAgainReplacesTheFirst) {
+  Bytes bytes;
+  {
+    CountedShape first, second;
+    first.value = 1;
+    second.value = 2;
+    CObject* a = &first;
+    CObject* b = &second;
+    DWORD between = 5;
+    CSaveTable::Entry writer[] = {{SaveCode(0xe2, 1), &a}, {SaveCode(0x06, 2), &between}, {SaveCode(0xe2, 1), &b}};
+    bytes = Write([&](CArchive& ar) { ar << CSaveTable(0x55, 3, writer); });
+  }
+  const int shapes = CountedShape::alive;
+  CObject* read = nullptr;
+  DWORD got = 0;
+  CSaveTable::Entry reader[] = {{SaveCode(0xe2, 1), &read}, {SaveCode(0x06, 2), &got}};
+  Reading r(bytes);
+  r.ar >> CSaveTable(0x55, 2, reader);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(static_cast<CountedShape*>(read)->value, 2);
+  EXPECT_EQ(got, 5u);
+  EXPECT_EQ(CountedShape::alive, shapes + 1);
+  delete read;
+}
+
+// A nested record whose entry comes again reads into the same variables: the
+// object its first occurrence read is released as well.
+TEST(SaveTable, ANestedRecordThatComesAgainReleasesWhatItsFirstOccurrenceRead) {
+  const CSaveTable::FamilyReader previous = CSaveTable::GetFamilyReader(CSaveTable::kColorSpec);
+  CSaveTable::SetFamilyReader(CSaveTable::kColorSpec, Probe::Read);
+  Bytes bytes;
+  {
+    Probe first(1), second(2);
+    CTarnObj* a = &first;
+    CTarnObj* b = &second;
+    CSaveTable::Entry innerA[] = {{SaveCode(0xee, 1), &a}};
+    CSaveTable::Entry innerB[] = {{SaveCode(0xee, 1), &b}};
+    CSaveTable nestedA(0x57, 1, innerA);
+    CSaveTable nestedB(0x57, 1, innerB);
+    DWORD between = 5;
+    CSaveTable::Entry writer[] = {{SaveCode(0xfe, 1), &nestedA}, {SaveCode(0x06, 2), &between}, {SaveCode(0xfe, 1), &nestedB}};
+    bytes = Write([&](CArchive& ar) { ar << CSaveTable(0x56, 3, writer); });
+  }
+  const int probes = Probe::alive;
+  CTarnObj* object = nullptr;
+  CSaveTable::Entry inner[] = {{SaveCode(0xee, 1), &object}};
+  CSaveTable nested(0x57, 1, inner);
+  DWORD got = 0;
+  CSaveTable::Entry reader[] = {{SaveCode(0xfe, 1), &nested}, {SaveCode(0x06, 2), &got}};
+  Reading r(bytes);
+  r.ar >> CSaveTable(0x56, 2, reader);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(static_cast<Probe*>(object)->value, 2u);
+  EXPECT_EQ(Probe::alive, probes + 1);
+  delete object;
   CSaveTable::SetFamilyReader(CSaveTable::kColorSpec, previous);
 }
 

@@ -2,6 +2,7 @@
 // flush-and-seek contract the record writers rely on, and damaged input.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -155,6 +156,40 @@ TEST_P(ArchiveOnFile, DamagedStringLengthEndsInEndOfFile) {
   EXPECT_EQ(s, "kept");
 }
 
+// A rectangle, point or size cut short anywhere is refused and left as it was.
+TEST_P(ArchiveOnFile, ValuesCutShortAreLeftAsTheyWere) {
+  {
+    CArchive ar(file_.get(), CArchive::store);
+    ar << CRect(1, 2, 3, 4);
+    ar.Close();
+  }
+  const std::vector<BYTE> whole = Bytes();
+  struct Case {
+    const char* name;
+    std::size_t size;
+    std::function<void(CArchive&)> read;
+    std::function<bool()> untouched;
+  };
+  RECT r{9, 9, 9, 9};
+  POINT p{9, 9};
+  SIZE s{9, 9};
+  const Case cases[] = {
+      {"rectangle", 16, [&](CArchive& ar) { ar >> r; }, [&] { return CRect(r) == CRect(9, 9, 9, 9); }},
+      {"point", 8, [&](CArchive& ar) { ar >> p; }, [&] { return CPoint(p) == CPoint(9, 9); }},
+      {"size", 8, [&](CArchive& ar) { ar >> s; }, [&] { return CSize(s) == CSize(9, 9); }},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t cut = 1; cut < c.size; ++cut) {
+      CMemFile damaged;
+      damaged.Write(whole.data(), static_cast<UINT>(cut));
+      damaged.SeekToBegin();
+      CArchive ar(&damaged, CArchive::load);
+      EXPECT_THROW(c.read(ar), CArchiveException) << c.name << " cut at " << cut;
+      EXPECT_TRUE(c.untouched()) << c.name << " cut at " << cut;
+    }
+  }
+}
+
 TEST_P(ArchiveOnFile, WrongDirectionThrows) {
   CArchive store(file_.get(), CArchive::store);
   DWORD d;
@@ -185,6 +220,53 @@ TEST_P(ArchiveOnFile, LargeBlocksPassTheBuffer) {
   EXPECT_EQ(read, block);
   EXPECT_EQ(last, 2);
   EXPECT_EQ(ar.Read(&first, 1), 0u);
+}
+
+// Objects that count their living instances.
+class Counted : public CObject {
+  DECLARE_SERIAL(Counted)
+ public:
+  Counted() { ++alive; }
+  ~Counted() override { --alive; }
+  void Serialize(CArchive& ar) override {
+    if (ar.IsStoring()) {
+      ar << value;
+    } else {
+      ar >> value;
+    }
+  }
+  WORD value = 0;
+  static int alive;
+};
+int Counted::alive = 0;
+IMPLEMENT_SERIAL(Counted, CObject, 1)
+
+// An object graph cut short anywhere: the read is refused, and no object it
+// created is left behind (the elements already read inside an array are
+// deleted with the array).
+TEST_P(ArchiveOnFile, ObjectGraphCutShortLeavesNoObjectBehind) {
+  Counted a, b;
+  CObArray inner;
+  inner.Add(&b);
+  CObArray outer;
+  outer.Add(&a);
+  outer.Add(&inner);
+  outer.Add(&a);  // a back-reference
+  {
+    CArchive ar(file_.get(), CArchive::store);
+    ar.WriteObject(&outer);
+    ar.Close();
+  }
+  const std::vector<BYTE> whole = Bytes();
+  ASSERT_EQ(Counted::alive, 2);
+  for (std::size_t cut = 1; cut < whole.size(); ++cut) {
+    CMemFile damaged;
+    damaged.Write(whole.data(), static_cast<UINT>(cut));
+    damaged.SeekToBegin();
+    CArchive ar(&damaged, CArchive::load);
+    EXPECT_THROW(ar.ReadObject(nullptr), CArchiveException) << "cut at " << cut;
+    EXPECT_EQ(Counted::alive, 2) << "cut at " << cut;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFileKinds, ArchiveOnFile, ::testing::Values(Kind::Disk, Kind::Memory),

@@ -101,6 +101,34 @@ TEST(DiskFile, OverwritingKeepsTheRestOfAnExistingFile) {
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "01y3456x89");
 }
 
+// A file object that is closed and opened again, on the same file or another
+// one, writes inside an existing file without disturbing the bytes around the
+// write.
+TEST(DiskFile, ReopenedObjectKeepsTheBytesAroundAWrite) {
+  tarn_test::TempPath first("file_reopen_a.bin");
+  tarn_test::TempPath second("file_reopen_b.bin");
+  { std::ofstream(second.path(), std::ios::binary) << "abcdefghij"; }
+  struct Case {
+    const char* name;
+    const tarn_test::TempPath& reopened;
+    const char* expected;
+  };
+  const Case cases[] = {{"the same file", first, "01234x6789"}, {"another file", second, "abcdexghij"}};
+  for (const Case& c : cases) {
+    { std::ofstream(first.path(), std::ios::binary) << "0123456789"; }
+    CFile f(first.c_str(), CFile::modeReadWrite);
+    char head[2] = {};
+    EXPECT_EQ(f.Read(head, 2), 2u);  // the window now holds the first file
+    f.Close();
+    ASSERT_TRUE(f.Open(c.reopened.c_str(), CFile::modeReadWrite)) << c.name;
+    f.Seek(5, CFile::begin);
+    f.Write("x", 1);
+    f.Close();
+    const std::vector<BYTE> bytes = DiskBytes(c.reopened);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.expected) << c.name;
+  }
+}
+
 TEST(DiskFile, SetLengthTruncatesAndExtends) {
   tarn_test::TempPath path("file_length.bin");
   CFile f(path.c_str(), CFile::modeCreate | CFile::modeReadWrite);

@@ -189,9 +189,25 @@ CArchive& CArchive::operator>>(CString& s) {
 CArchive& CArchive::operator<<(const RECT& r) { return *this << r.left << r.top << r.right << r.bottom; }
 CArchive& CArchive::operator<<(POINT p) { return *this << p.x << p.y; }
 CArchive& CArchive::operator<<(SIZE s) { return *this << s.cx << s.cy; }
-CArchive& CArchive::operator>>(RECT& r) { return *this >> r.left >> r.top >> r.right >> r.bottom; }
-CArchive& CArchive::operator>>(POINT& p) { return *this >> p.x >> p.y; }
-CArchive& CArchive::operator>>(SIZE& s) { return *this >> s.cx >> s.cy; }
+// Read whole before they are stored, so that a read cut short leaves the value as it was.
+CArchive& CArchive::operator>>(RECT& r) {
+  RECT read{};
+  *this >> read.left >> read.top >> read.right >> read.bottom;
+  r = read;
+  return *this;
+}
+CArchive& CArchive::operator>>(POINT& p) {
+  POINT read{};
+  *this >> read.x >> read.y;
+  p = read;
+  return *this;
+}
+CArchive& CArchive::operator>>(SIZE& s) {
+  SIZE read{};
+  *this >> read.cx >> read.cy;
+  s = read;
+  return *this;
+}
 
 void CArchive::WriteObject(const CObject* object) {
   if (IsLoading()) AfxThrowArchiveException(CArchiveException::readOnly, FileName());
@@ -259,9 +275,13 @@ CObject* CArchive::ReadObject(const CRuntimeClass* expected) {
   try {
     object->Serialize(*this);
   } catch (...) {
-    // Forget the object and anything read inside it before it is deleted.
+    // The object and every object read inside it were created by this read,
+    // and nothing outside it holds them: forget them and delete them, newest
+    // first. (Classes whose Serialize reads other objects do not delete them
+    // in their destructors; whoever holds the graph does, as with the
+    // platform's collections.)
+    for (std::size_t i = objects_.size(); i-- > slot;) delete objects_[i];
     objects_.resize(slot);
-    delete object;
     throw;
   }
   return object;

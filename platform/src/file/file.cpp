@@ -59,6 +59,9 @@ BOOL CFile::Open(const char* path, UINT openFlags, CFileException* error) {
   path_ = path;
   flags_ = openFlags;
   pos_ = 0;
+  // A window kept from a file this object had open before says nothing about
+  // this one; the first access loads it afresh.
+  window_.reset();
   winStart_ = 0;
   winLen_ = 0;
   dirtyLo_ = dirtyHi_ = 0;
