@@ -4,6 +4,8 @@
 
 #include "plat/ctrlbar.h"
 #include "plat/debug.h"
+#include "plat/gdi.h"
+#include "tarn/camera.h"
 #include "tarn/resource.h"
 
 namespace {
@@ -28,9 +30,12 @@ bool SetUpCameraButtons(CToolBar& bar) {
   return true;
 }
 
-// The width of the projection (or view-kind) pane. Until the platform's
-// device contexts measure text, the pane is sized to its text (width 0).
-int PaneWidth(CStatusBar& /*bar*/, bool /*projection*/) { return 0; }
+// The width of the projection (or view-kind) pane: the widest short name, as
+// the status bar's device context measures it.
+int PaneWidth(CStatusBar& bar, bool projection) {
+  CClientDC dc(&bar);
+  return projection ? CTarnCamera::ProjectionMaxLen(&dc, 1) : CTarnCamera::MoveTypeMaxLen(&dc, 1);
+}
 
 // Makes the pane of command `paneId` the pane of `role`; its index, or -1
 // when `paneId` is -1 or names no pane.

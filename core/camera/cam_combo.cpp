@@ -1,9 +1,13 @@
-// The camera's combo boxes: the names of the projections, the view kinds and
-// the iso views, with their masks or indices as item data.
+// The camera's combo boxes (the names of the projections, the view kinds and
+// the iso views, with their masks or indices as item data) and the widths of
+// those names on a device context.
 #include "tarn/camera.h"
+
+#include <algorithm>
 
 #include "cam_tables.h"
 #include "plat/debug.h"
+#include "plat/gdi.h"
 
 namespace {
 
@@ -27,7 +31,29 @@ void SelectByData(CComboBox* box, DWORD_PTR data) {
   box->SetCurSel(-1);
 }
 
+// The widest of the names of `rows` in the requested form, as `dc` measures them.
+template <class Rows>
+int WidestName(CDC* dc, const Rows& rows, BOOL abbreviated) {
+  ASSERT(dc != nullptr);
+  if (!dc) return 0;
+  int widest = 0;
+  for (const auto& row : rows) {
+    CString name;
+    name.LoadString(abbreviated ? row.shortName : row.longName);
+    widest = std::max(widest, static_cast<int>(dc->GetTextExtent(name).cx));
+  }
+  return widest;
+}
+
 }  // namespace
+
+int CTarnCamera::ProjectionMaxLen(CDC* dc, BOOL abbreviated) {
+  return WidestName(dc, tarn_camera::kProjections, abbreviated);
+}
+
+int CTarnCamera::MoveTypeMaxLen(CDC* dc, BOOL abbreviated) {
+  return WidestName(dc, tarn_camera::kViewKinds, abbreviated);
+}
 
 void CTarnCamera::LoadProjCombo(CComboBox* box, BOOL abbreviated, BOOL select, DWORD maskA, DWORD maskB) const {
   ASSERT(box != nullptr);

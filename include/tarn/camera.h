@@ -25,6 +25,8 @@
 #include "tarn/geometry.h"
 #include "tarn/tarn_obj.h"
 
+class CDC;
+
 class CTarnCamera : public CTarnNamedObj {
   DECLARE_SERIAL(CTarnCamera)
  public:
@@ -262,6 +264,11 @@ class CTarnCamera : public CTarnNamedObj {
   // Empties `box` and adds the eight iso labels, item data the index; with
   // `select`, the camera's iso index is selected.
   void LoadIsoCombo(CComboBox* box, BOOL select) const;
+  // The largest width that `dc` measures (GetTextExtent) over the three
+  // projection names, or the twelve view-kind names, in the short form when
+  // `abbreviated`, else the long one.
+  static int ProjectionMaxLen(CDC* dc, BOOL abbreviated);
+  static int MoveTypeMaxLen(CDC* dc, BOOL abbreviated);
 
   // ---- Persistence
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "plat/afx.h"
+#include "plat/gdi.h"
 #include "tarn/config.h"
 #include "tarn/resource.h"
 #include "tarn_fixture.h"
@@ -76,8 +77,10 @@ TEST_F(StatusTest, BoundPanesTakeTheCameraIdsAndShowTheTexts) {
   bar.GetPaneInfo(1, id, style, width);
   EXPECT_EQ(id, ID_TARN_PROJECTION_PANE);
   EXPECT_EQ(style, SBPS_NORMAL);
+  EXPECT_EQ(width, 5 * kSystemFontWidth);  // "Ortho", the widest short projection name
   bar.GetPaneInfo(2, id, style, width);
   EXPECT_EQ(id, ID_TARN_MOVETYPE_PANE);
+  EXPECT_EQ(width, 9 * kSystemFontWidth);  // "LookAtCtr", "Trackball", "Isometric"
 
   config.ProjectionStatus("Persp");
   config.MoveTypeStatus("Plan");

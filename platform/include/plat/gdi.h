@@ -19,6 +19,7 @@
 // questions and mapping mode are read from); usually both are the same.
 #pragma once
 
+#include "plat/cstring.h"
 #include "plat/object.h"
 #include "plat/rect.h"
 #include "plat/types.h"
@@ -178,6 +179,13 @@ BOOL DeleteDC(HDC dc);
 // time) or a palette; returns the previous object, nullptr on failure.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 HGDIOBJ GetCurrentObject(HDC dc, UINT type);
+// The size of the first `count` bytes of UTF-8 text in the DC's font. The
+// font of every DC is the platform's fixed-pitch system font: each character
+// (not byte) advances kSystemFontWidth pixels, a line is kSystemFontHeight
+// high. FALSE for a DC that is not valid or a negative count.
+constexpr int kSystemFontWidth = 8;
+constexpr int kSystemFontHeight = 16;
+BOOL GetTextExtentPoint32(HDC dc, LPCSTR text, int count, SIZE* size);
 int GetDeviceCaps(HDC dc, int index);
 UINT GetObjectType(HGDIOBJ object);
 
@@ -339,6 +347,10 @@ class CDC : public CObject {
   BOOL BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, DWORD rop);
   BOOL StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, int widthSrc,
                   int heightSrc, DWORD rop);
+  // The size of a line of text in the DC's font (logical units of MM_TEXT:
+  // pixels); (0, 0) for a DC that is not valid.
+  CSize GetTextExtent(LPCSTR text, int count) const;
+  CSize GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }
   COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
   COLORREF SetPixel(int x, int y, COLORREF colour) { return ::SetPixel(m_hDC, x, y, colour); }
 
