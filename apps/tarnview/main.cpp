@@ -12,6 +12,11 @@
 #include "dump.h"
 #include "plat/module.h"
 
+// Leaks inside Mesa's off-screen OpenGL (buffers it keeps for the life of the
+// process) are not ours; the sanitizer build's leak check skips them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libOSMesa.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 namespace {
 
 int Usage() {
