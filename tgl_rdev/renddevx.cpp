@@ -235,7 +235,7 @@ HRESULT CGLDev::Clear(const CRGBf* background) {
 }
 
 HRESULT CGLDev::RealizePalette() {
-  if (kind_ == 0) return ITF_E_NOTATTACHED;
+  if (!IsReady()) return ITF_E_NOTATTACHED;
   if (kind_ == RDX_KIND_WINDOW && dc_) SetupPalette(dc_, nullptr);
   return S_OK;
 }

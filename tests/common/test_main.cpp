@@ -12,6 +12,7 @@
 // Leaks inside Mesa's off-screen OpenGL (buffers it keeps for the life of the
 // process) are not ours; the sanitizer build's leak check skips them.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libOSMesa.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

@@ -226,10 +226,16 @@ TEST_F(GdiTest, BlitIntoAPrinterPageInLoEnglish) {
   SetMapMode(page, MM_LOENGLISH);  // one logical unit is one printer dot at 100 dpi
   ASSERT_TRUE(StretchBlt(page, 0, -10, 10, 10, src.dc, 0, 0, 10, 10, SRCCOPY));
   SetMapMode(page, MM_TEXT);
-  // Logical y from -10 up to 0 is device rows 10 down to 0: the picture lands in the top corner.
-  EXPECT_NE(GetPixel(page, 5, 2), RGB(255, 255, 255));
+  // Logical y from -10 up to 0 is the page's top 10 rows; the picture stands upright there.
+  EXPECT_EQ(GetPixel(page, 5, 2), RGB(200, 0, 0));
+  EXPECT_EQ(GetPixel(page, 5, 7), RGB(0, 0, 200));
   EXPECT_EQ(GetPixel(page, 5, 12), RGB(255, 255, 255));
   EXPECT_EQ(GetPixel(page, 15, 5), RGB(255, 255, 255));
+  // A negative height mirrors it.
+  SetMapMode(page, MM_LOENGLISH);
+  ASSERT_TRUE(StretchBlt(page, 0, 0, 10, -10, src.dc, 0, 0, 10, 10, SRCCOPY));
+  SetMapMode(page, MM_TEXT);
+  EXPECT_EQ(GetPixel(page, 5, 2), RGB(0, 0, 200));
   DeleteDC(page);
 }
 

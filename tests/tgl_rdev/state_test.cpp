@@ -69,6 +69,7 @@ TEST_F(DeviceState, BracketsRefuseCallsOutsideTheirState) {
   a.bitmap = bitmap;
   ASSERT_EQ(device->Attach(&a), S_OK);
   EXPECT_FALSE(device->IsReady()) << "a new attachment has no viewport";
+  EXPECT_EQ(device->RealizePalette(), ITF_E_NOTATTACHED);
   EXPECT_EQ(device->BeginUpdate(&key, 1, 1, 0), ITF_E_NOTATTACHED);
 }
 

@@ -229,9 +229,10 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMA
 // Transfers and pixels
 
 // SRCCOPY, BLACKNESS or WHITENESS; other operations fail. Rectangles are in
-// each DC's logical coordinates; StretchBlt mirrors when the destination and
-// source extents differ in sign in device pixels. Pixels outside either
-// surface are left alone.
+// each DC's logical coordinates and are placed upright in device pixels (the
+// source's top row at the top of the destination, whichever way a mapping
+// mode turns y); StretchBlt mirrors where the logical destination and source
+// extents differ in sign. Pixels outside either surface are left alone.
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop);
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
                 int widthSrc, int heightSrc, DWORD rop);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -67,14 +68,23 @@ bool KnownRop(DWORD rop) { return rop == SRCCOPY || rop == BLACKNESS || rop == W
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int widthSrc,
                 int heightSrc, DWORD rop) {
   if (!KnownRop(rop) || !plat::IsLiveDC(dest)) return FALSE;
-  const POINT d0 = plat::ToDevice(dest, {x, y});
-  const POINT d1 = plat::ToDevice(dest, {x + width, y + height});
+  // Both rectangles are taken upright in device pixels; the picture is
+  // mirrored only where the logical extents given differ in sign, whatever
+  // way the mapping modes turn the axes.
+  const POINT a = plat::ToDevice(dest, {x, y});
+  const POINT b = plat::ToDevice(dest, {x + width, y + height});
+  POINT d0{std::min(a.x, b.x), std::min(a.y, b.y)};
+  POINT d1{std::max(a.x, b.x), std::max(a.y, b.y)};
   POINT s0{};
   POINT s1{};
   if (rop == SRCCOPY) {
     if (!plat::IsLiveDC(src)) return FALSE;
-    s0 = plat::ToDevice(src, {xSrc, ySrc});
-    s1 = plat::ToDevice(src, {xSrc + widthSrc, ySrc + heightSrc});
+    const POINT sa = plat::ToDevice(src, {xSrc, ySrc});
+    const POINT sb = plat::ToDevice(src, {xSrc + widthSrc, ySrc + heightSrc});
+    s0 = {std::min(sa.x, sb.x), std::min(sa.y, sb.y)};
+    s1 = {std::max(sa.x, sb.x), std::max(sa.y, sb.y)};
+    if ((width < 0) != (widthSrc < 0)) std::swap(d0.x, d1.x);
+    if ((height < 0) != (heightSrc < 0)) std::swap(d0.y, d1.y);
   }
   return BlitDevice(dest, d0, d1, src, s0, s1, rop);
 }

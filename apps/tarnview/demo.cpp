@@ -1,0 +1,311 @@
+// The demo scene: an environment with its materials, lights and floor grid, a
+// perspective camera above the floor, and one picture of a lit cube, a
+// pyramid, a ring of points and a spiral line drawn into any render device;
+// the demo command draws it into a picture and records it as a T3D file.
+#include "demo.h"
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <stdexcept>
+#include <vector>
+
+#include "plat/afx.h"
+#include "tarn/camera.h"
+#include "tarn/config.h"
+#include "tarn/grid.h"
+#include "tarn/light.h"
+#include "tarn/material.h"
+#include "tarn/rendenv.h"
+#include "tarn/save_tbl.h"
+#include "tarn/t3d_stream.h"
+
+namespace tarnview {
+
+namespace {
+
+// The scene's objects; the environment owns the named ones (the members it
+// adopted come back without a Tarn reference).
+class DemoScene {
+ public:
+  explicit DemoScene(const PictureSize& size) {
+    auto* red = new CTarnMaterial;
+    red->Name(L"red plastic");
+    red->FaceStyle(CTarnMaterial::kFacesFilled | CTarnMaterial::kFacesLit | CTarnMaterial::kFacesSmooth);
+    red->Diffuse(CRGBf(0.9f, 0.15f, 0.1f));
+    red->Ambient(CRGBf(0.9f, 0.15f, 0.1f));
+    red->Specular(CRGBf(0.8f, 0.8f, 0.8f));
+    red_ = env_.MaterialNew(red);
+    auto* gold = new CTarnMaterial;
+    gold->Name(L"gold");
+    gold->FaceStyle(CTarnMaterial::kFacesFilled | CTarnMaterial::kFacesLit);
+    gold->Diffuse(CRGBf(0.95f, 0.7f, 0.2f));
+    gold->Ambient(CRGBf(0.95f, 0.7f, 0.2f));
+    gold_ = env_.MaterialNew(gold);
+    auto* marks = new CTarnMaterial;
+    marks->Name(L"marks");
+    marks->PointColor(CRGBf(0.2f, 0.9f, 1.0f));
+    marks->PointSize(5.0f);
+    marks->LineColor(CRGBf(1.0f, 1.0f, 1.0f));
+    marks->LineWidth(2.0f);
+    marks_ = env_.MaterialNew(marks);
+
+    auto* fill = new CTarnLight;
+    fill->Name(L"fill");
+    fill->Type(CTarnLight::kAmbient);
+    fill->Intensity(CRGBf(0.35f, 0.35f, 0.4f));
+    fill_ = env_.LightNew(fill);
+    auto* sun = new CTarnLight;
+    sun->Name(L"sun");
+    sun->Type(CTarnLight::kDirectional);
+    sun_ = env_.LightNew(sun);
+    floor_ = env_.GridNew(CString("floor"));
+
+    // The camera's own frame has its up vector along -z at elevation 0: the
+    // axis map turns it half round x so that the world's z points up.
+    const CUnitV3f zUp[3] = {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
+    env_.AxisMap(zUp, FALSE, nullptr);
+    camera_.Name(L"demo view");
+    camera_.CamType(0x00000040);  // perspective, looking at the target
+    camera_.Target(CPoint3f(0.1f, 0.0f, -0.7f));  // in the camera's frame: 0.7 above the floor
+    camera_.Plan(CAngle(2, 30.0f));
+    camera_.Elevation(CAngle(2, 28.0f));
+    camera_.EyeDistance(9.0f);
+    camera_.Width(6.5f);
+    camera_.Aspect(static_cast<float>(size.height) / static_cast<float>(size.width));
+    camera_.Hither(-6.0f);
+    camera_.Yon(12.0f);
+  }
+  // The adopted members came without a reference; the floor grid with one.
+  ~DemoScene() {
+    if (floor_) floor_->TarnRelease();
+  }
+  DemoScene(const DemoScene&) = delete;
+  DemoScene& operator=(const DemoScene&) = delete;
+
+  bool Complete() const { return red_ && gold_ && marks_ && fill_ && sun_ && floor_; }
+  CTarnRenderEnv& Env() { return env_; }
+
+  // One picture, as a view draws it: update, clear, camera, scene.
+  void Draw(IRenderDevX* d) {
+    d->Options(CTarnRenderEnv::kDefaultRendererType);
+    DWORD update = 0;
+    if (d->BeginUpdate(&update, 1, 1, 0) != S_OK) return;
+    const CRGBf background(0.12f, 0.14f, 0.2f);
+    d->Clear(&background);
+    d->Camera(&camera_, env_.AxisMap());
+    DWORD draw = 0;
+    if (d->BeginDraw(&draw) == S_OK) {
+      const CTarnMaterial* object = env_.LocalMaterial(CTarnRenderEnv::kObjectMaterial);
+      d->SetMaterial(object);
+      TarnConfig->DrawGrid(d, &env_, camera_, floor_);
+      d->SetMaterial(object);
+      object->TarnRelease();
+      DrawContent(d);
+      d->EndDraw(draw);
+    }
+    d->EndUpdate(update);
+  }
+
+ private:
+  void DrawContent(IRenderDevX* d) {
+    d->AddLight(fill_);
+    // The sun shines along its frame's x axis: down and across the scene.
+    d->PushXfm();
+    const CUnitV3f along = Unit(-0.45f, -0.6f, -0.66f);
+    const CUnitV3f side = Unit(-along.y, along.x, 0.0f);
+    const CUnitV3f third(along.y * side.z - along.z * side.y, along.z * side.x - along.x * side.z,
+                         along.x * side.y - along.y * side.x);
+    CXfm4x4f turn;
+    turn[0] = CPoint4f(along.x, along.y, along.z, 0);
+    turn[1] = CPoint4f(side.x, side.y, side.z, 0);
+    turn[2] = CPoint4f(third.x, third.y, third.z, 0);
+    d->ConcatXfm(&turn);
+    d->AddLight(sun_);
+    d->PopXfm();
+
+    d->BeginGroup(L"cube");
+    d->PushMaterial(red_);
+    d->PushXfm();
+    CXfm4x4f place;
+    place.Translate(-0.9f, -0.4f, 0.6f);
+    d->ConcatXfm(&place);
+    Cube(d, 0.6f);
+    d->PopXfm();
+    d->PopMaterial();
+    d->EndGroup(L"cube");
+
+    d->BeginGroup(L"pyramid");
+    d->PushMaterial(gold_);
+    Pyramid(d, CPoint3f(1.1f, 0.6f, 0.0f), 0.8f, 1.6f);
+    d->PopMaterial();
+    d->EndGroup(L"pyramid");
+
+    d->PushMaterial(marks_);
+    Ring(d);
+    Spiral(d);
+    d->PopMaterial();
+  }
+
+  static CUnitV3f Unit(float x, float y, float z) {
+    CUnitV3f v(x, y, z);
+    v.Normalize();
+    return v;
+  }
+
+  static void Face(IRenderDevX* d, const CPoint3f (&p)[4], const CUnitV3f& normal) {
+    const CPoint3f* points[4] = {&p[0], &p[1], &p[2], &p[3]};
+    const CUnitV3f* normals[4] = {&normal, &normal, &normal, &normal};
+    d->Polygon(4, points, nullptr, normals, nullptr);
+  }
+
+  static void Cube(IRenderDevX* d, float r) {
+    for (int axis = 0; axis < 3; ++axis) {
+      for (float sign : {-1.0f, 1.0f}) {
+        CUnitV3f normal(0, 0, 0);
+        normal[axis] = sign;
+        const int u = (axis + 1) % 3;
+        const int v = (axis + 2) % 3;
+        CPoint3f p[4];
+        const float corners[4][2] = {{-r, -r}, {r, -r}, {r, r}, {-r, r}};
+        for (int i = 0; i < 4; ++i) {
+          p[i][axis] = sign * r;
+          p[i][u] = corners[i][0];
+          p[i][v] = corners[i][1];
+        }
+        Face(d, p, normal);
+      }
+    }
+  }
+
+  static void Pyramid(IRenderDevX* d, const CPoint3f& base, float r, float height) {
+    const CPoint3f apex(base.x, base.y, base.z + height);
+    const CPoint3f c[4] = {{base.x - r, base.y - r, base.z}, {base.x + r, base.y - r, base.z},
+                           {base.x + r, base.y + r, base.z}, {base.x - r, base.y + r, base.z}};
+    for (int i = 0; i < 4; ++i) {
+      const CPoint3f& a = c[i];
+      const CPoint3f& b = c[(i + 1) % 4];
+      // The side's outward normal from its two edges.
+      const float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+      const float vx = apex.x - a.x, vy = apex.y - a.y, vz = apex.z - a.z;
+      const CUnitV3f normal = Unit(uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx);
+      const CPoint3f* points[3] = {&a, &b, &apex};
+      const CUnitV3f* normals[3] = {&normal, &normal, &normal};
+      d->Polygon(3, points, nullptr, normals, nullptr);
+    }
+  }
+
+  static void Ring(IRenderDevX* d) {
+    constexpr int kCount = 24;
+    std::vector<CPoint3f> p(kCount);
+    std::vector<const CPoint3f*> points(kCount);
+    for (int i = 0; i < kCount; ++i) {
+      const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kCount;
+      p[static_cast<size_t>(i)] = CPoint3f(2.3f * std::cos(a), 2.3f * std::sin(a), 0.05f);
+      points[static_cast<size_t>(i)] = &p[static_cast<size_t>(i)];
+    }
+    d->Points(kCount, points.data(), nullptr);
+  }
+
+  static void Spiral(IRenderDevX* d) {
+    constexpr int kCount = 120;
+    std::vector<CPoint3f> p(kCount);
+    std::vector<const CPoint3f*> points(kCount);
+    for (int i = 0; i < kCount; ++i) {
+      const float t = static_cast<float>(i) / (kCount - 1);
+      const float a = 6.0f * std::numbers::pi_v<float> * t;
+      p[static_cast<size_t>(i)] = CPoint3f(-0.9f + 1.0f * std::cos(a), -0.4f + 1.0f * std::sin(a), 0.1f + 1.8f * t);
+      points[static_cast<size_t>(i)] = &p[static_cast<size_t>(i)];
+    }
+    d->Polyline(kCount, points.data(), nullptr);
+  }
+
+  CTarnRenderEnv env_;
+  const CTarnMaterial* red_ = nullptr;
+  const CTarnMaterial* gold_ = nullptr;
+  const CTarnMaterial* marks_ = nullptr;
+  const CTarnLight* fill_ = nullptr;
+  const CTarnLight* sun_ = nullptr;
+  const CTarnGrid* floor_ = nullptr;
+  CTarnCamera camera_;
+};
+
+// Records the scene through the recording device, followed by the
+// environment between its markers, as an exported T3D file.
+bool Record(DemoScene& scene, const PictureSize& size, const std::string& path, std::string& problem) {
+  const std::string temporary = path + ".part";
+  CFile file;
+  CFileException error;
+  if (!file.Open(temporary.c_str(), CFile::modeCreate | CFile::modeWrite, &error)) {
+    problem = "cannot be written: " + error.GetErrorMessage();
+    return false;
+  }
+  try {
+    CArchive ar(&file, CArchive::store);
+    {
+      IRenderDevX* device = TarnConfig->RenderDev(CTarnConfig::archiveDevice, 0);
+      if (!device) throw std::runtime_error("no recording device could be created");
+      RenderDevAttach attach;
+      attach.flags = RDX_ATTACH_VALID | RDX_ATTACH_ARCHIVE | RDX_ATTACH_ENV;
+      attach.kind = RDX_KIND_ARCHIVE;
+      attach.archive = &ar;
+      attach.env = &scene.Env();
+      if (device->Attach(&attach) == S_OK) {
+        const RECT viewport{0, 0, size.width, size.height};
+        device->Viewport(&viewport);
+        scene.Draw(device);
+      }
+      device->Release();  // writes the end record
+    }
+    ar << CSaveTable(t3d::kEnvStart, 0, nullptr);
+    scene.Env().Serialize(ar);
+    ar << CSaveTable(t3d::kEnvEnd, 0, nullptr);
+    ar.Close();
+    file.Close();
+  } catch (const CException& e) {
+    problem = std::string("cannot be written: ") + e.GetErrorMessage();
+    file.Abort();
+    std::remove(temporary.c_str());
+    return false;
+  } catch (const std::runtime_error& e) {
+    problem = e.what();
+    file.Abort();
+    std::remove(temporary.c_str());
+    return false;
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    problem = "cannot be replaced";
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int Demo(const DemoOptions& options, std::FILE* err) {
+  DemoScene scene(options.size);
+  if (!scene.Complete()) {
+    std::fprintf(err, "tarnview: the demo scene could not be built\n");
+    return 1;
+  }
+  std::string problem;
+  HBITMAP bitmap = DrawToBitmap(options.size, [&](IRenderDevX* d) { scene.Draw(d); }, problem);
+  if (!bitmap) {
+    std::fprintf(err, "tarnview: %s: %s\n", options.picture.c_str(), problem.c_str());
+    return 1;
+  }
+  const bool written = WritePicture(bitmap, options.picture, problem);
+  DeleteObject(bitmap);
+  if (!written) {
+    std::fprintf(err, "tarnview: %s: %s\n", options.picture.c_str(), problem.c_str());
+    return 1;
+  }
+  if (!options.t3d.empty() && !Record(scene, options.size, options.t3d, problem)) {
+    std::fprintf(err, "tarnview: %s: %s\n", options.t3d.c_str(), problem.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tarnview
