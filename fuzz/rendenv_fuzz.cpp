@@ -32,6 +32,8 @@ void QuietTrace(const char*) {}
 
 volatile std::size_t g_sink = 0;
 
+// Counts the members that a Next operation walks, dropping the reference each
+// one comes with.
 template <class T, class Next>
 int Count(Next next) {
   int n = 0;
@@ -40,6 +42,7 @@ int Count(Next next) {
     const T* member = next(pos);
     if (!member) break;
     if (member->Name()) g_sink = g_sink + std::wcslen(member->Name());
+    member->TarnRelease();
     ++n;
   } while (pos && n < 1 << 20);
   return n;
