@@ -11,6 +11,11 @@
 
 #include "archive_ops.h"
 #include "fuzz_support.h"
+#include "tarn/camera.h"
+#include "tarn/grid.h"
+#include "tarn/light.h"
+#include "tarn/material.h"
+#include "tarn/rendenv.h"
 
 namespace {
 
@@ -106,6 +111,117 @@ void TextSeeds(const fs::path& root) {
   }
 }
 
+// Classes of records the library does not define: their records are followed
+// by a fallback record of a library class.
+class ForeignScalar : public CTarnScalarConst {
+ public:
+  static constexpr GUID kGuid = {0x7A11F00D, 0x0010, 0x0002, {3, 4, 5, 6, 7, 8, 9, 11}};
+  ForeignScalar() : CTarnScalarConst(0.125f, 0.5f) {}
+  const GUID& Guid() const override { return kGuid; }
+};
+
+class ForeignMaterial : public CTarnMaterial {
+ public:
+  static constexpr GUID kGuid = {0x7A11F00D, 0x0011, 0x0002, {3, 4, 5, 6, 7, 8, 9, 12}};
+  const GUID& Guid() const override { return kGuid; }
+};
+
+// The family's number as the first byte, then the records.
+Bytes FamilySeed(int family, const std::function<void(CArchive&)>& write) {
+  Bytes seed{static_cast<BYTE>(family)};
+  const Bytes records = Written(write);
+  seed.insert(seed.end(), records.begin(), records.end());
+  return seed;
+}
+
+void FamilySeeds(const fs::path& dir) {
+  auto both = [&](int family, const char* name, const CTarnObj& first, const CTarnObj& changed) {
+    Save(dir, std::string(name) + "_default", FamilySeed(family, [&](CArchive& ar) { first.TWriteObj(ar); }));
+    Save(dir, std::string(name) + "_changed", FamilySeed(family, [&](CArchive& ar) {
+           changed.TWriteObj(ar);
+           first.TWriteObj(ar);
+         }));
+  };
+  both(CSaveTable::kColorSpec, "colour", CTarnColorConst(), CTarnColorConst(0.25f, 0.5f, 0.75f));
+  both(CSaveTable::kScalarSpec, "scalar", CTarnScalarConst(), CTarnScalarConst(0.25f, 0.5f));
+  Save(dir, "scalar_mapped", FamilySeed(CSaveTable::kScalarSpec, [](CArchive& ar) {
+         CTarnScalarMapped().TWriteObj(ar);
+         CTarnScalarComposite().TWriteObj(ar);
+       }));
+  Save(dir, "colour_mapped", FamilySeed(CSaveTable::kColorSpec, [](CArchive& ar) {
+         CTarnColorMapped().TWriteObj(ar);
+         CTarnColorComposite().TWriteObj(ar);
+       }));
+  CTarnGridLine line, line2;
+  line2.MinorIncs(4);
+  line2.MajorSpacing(2.5f);
+  both(CSaveTable::kGridLine, "grid_line", line, line2);
+  CTarnGridPlane plane, plane2;
+  plane2.MinX(-3.0f);
+  plane2.MaxY(7.0f);
+  both(CSaveTable::kGridPlane, "grid_plane", plane, plane2);
+  CTarnLight light, light2;
+  light2.Name("lamp");
+  light2.Dimmer(0.5f);
+  both(CSaveTable::kLight, "light", light, light2);
+  CTarnMaterial material, material2;
+  material2.Name("red");
+  material2.FaceColor(CRGBf(0.75f, 0.25f, 0.0f));
+  both(CSaveTable::kMaterial, "material", material, material2);
+  CTarnGrid grid, grid2;
+  grid2.Name("plan");
+  grid2.GridSensitivity(0.25f);
+  both(CSaveTable::kGrid, "grid", grid, grid2);
+  CTarnCamera camera, camera2;
+  camera2.Name("front");
+  camera2.Width(12.0f);
+  both(CSaveTable::kCamera, "camera", camera, camera2);
+  // Records of a subclass, each followed by its fallback.
+  Save(dir, "scalar_foreign", FamilySeed(CSaveTable::kScalarSpec, [](CArchive& ar) { ForeignScalar().TWriteObj(ar); }));
+  ForeignMaterial foreign;
+  foreign.Name("foreign");
+  Save(dir, "material_foreign", FamilySeed(CSaveTable::kMaterial, [&](CArchive& ar) { foreign.TWriteObj(ar); }));
+}
+
+void RenderEnvSeeds(const fs::path& dir) {
+  {
+    CTarnRenderEnv env;
+    Save(dir, "default", Written([&](CArchive& ar) { env.Serialize(ar); }));
+  }
+  CTarnRenderEnv env;
+  auto drop = [](const CTarnObj* object) {
+    if (object) object->TarnRelease();
+  };
+  drop(env.MaterialNew(CString("steel")));
+  drop(env.MaterialNew(CString("glass")));
+  drop(env.CameraNew(CString("front")));
+  drop(env.CameraNew(CString("top")));
+  drop(env.LightNew(CString("sun")));
+  drop(env.LightNew(CString("lamp")));
+  drop(env.GridNew(CString("plan")));
+  env.Background(CRGBf(0.25f, 0.5f, 0.75f), FALSE, nullptr);
+  env.DataSpace(20.0f, FALSE, FALSE, FALSE, nullptr);
+  Save(dir, "members", Written([&](CArchive& ar) { env.Serialize(ar); }));
+}
+
+// The first byte: the reader (bits 0-1: angle, CAngle, FloatIn, three-decimal
+// exchange), the angle type (bits 2-3) and the places (bits 4-7).
+void TextsSeeds(const fs::path& dir) {
+  const char* texts[] = {"12.50\xC2\xB0", "10\xC2\xB0" "30'0\"", "-0.5", "1e30", "3.14159r", "3.14159rad",
+                         "45d30'15\"", "45deg", "-0\xC2\xB0" "30'", "90'", "30\"", "  7.25", "1.2.3",
+                         "abc", "", "-", ".5", "12x", "99999999999999999999999999999999999999999999"};
+  int n = 0;
+  for (const char* t : texts) {
+    for (BYTE reader = 0; reader < 4; ++reader) {
+      const BYTE setting = static_cast<BYTE>(reader | ((n % 3) << 2) | ((n % 10) << 4));
+      Bytes seed{setting};
+      seed.insert(seed.end(), t, t + std::char_traits<char>::length(t));
+      Save(dir, "text_" + std::to_string(n) + "_" + std::to_string(reader), seed);
+    }
+    ++n;
+  }
+}
+
 void FileSeeds(const fs::path& dir) {
   std::mt19937 random(7);
   for (int i = 0; i < 8; ++i) {
@@ -128,5 +244,8 @@ int main(int argc, char** argv) {
   ArchiveSeeds(root / "archive_fuzz");
   FileSeeds(root / "file_fuzz");
   TextSeeds(root);
+  FamilySeeds(root / "family_fuzz");
+  RenderEnvSeeds(root / "rendenv_fuzz");
+  TextsSeeds(root / "texts_fuzz");
   return 0;
 }
