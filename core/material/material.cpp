@@ -38,8 +38,8 @@ CRGBf LightingEval(const CTarnColorSpec* color, const CTarnScalarSpec* factor, c
   return c;
 }
 
-// The entries of record 0x7c, in entry order; the spec entries point to
-// object pointers of the two spec families.
+// The entries of record 0x7c, in entry order; those of the colour and
+// scalar specifications point to object pointers of their two families.
 enum SpecSlot {
   kAmbClr,
   kAmbSlr,
