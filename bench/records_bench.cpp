@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "plat/afx.h"
 #include "tarn/geometry.h"
 #include "tarn/save_tbl.h"
@@ -25,37 +26,12 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
-// The directory of the benchmark files: $TARN_BENCH_DIR, else the system's
-// temporary directory; removed at exit.
-class BenchDir {
- public:
-  BenchDir() {
-    const char* dir = std::getenv("TARN_BENCH_DIR");
-    path_ = (dir ? fs::path(dir) : fs::temp_directory_path()) / ("tarn-bench-" + std::to_string(::getpid()));
-    fs::create_directories(path_);
-  }
-  ~BenchDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  BenchDir(const BenchDir&) = delete;
-  BenchDir& operator=(const BenchDir&) = delete;
-  std::string File(const char* name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
-
-std::string BenchFile(const char* name) {
-  static BenchDir dir;
-  return dir.File(name);
-}
+using tarn_bench::BenchFile;
+using tarn_bench::Clock;
+using tarn_bench::OpenStdio;
+using tarn_bench::ReportLimit;
+using tarn_bench::Seconds;
+using tarn_bench::SetStreamRates;
 
 // ---------------------------------------------------------------------------
 // Records of each common kind
@@ -334,14 +310,6 @@ void PolygonRecord(BYTE (&out)[kPolygonBytes], long i, ULONGLONG start) {
   put(&CSaveTable::kTerminator, 2);
 }
 
-FILE* OpenStdio(const std::string& path, const char* mode, std::vector<char>& buffer) {
-  FILE* f = std::fopen(path.c_str(), mode);
-  if (!f) return nullptr;
-  buffer.resize(1u << 20);
-  std::setvbuf(f, buffer.data(), _IOFBF, buffer.size());
-  return f;
-}
-
 // The physical limit of writing: the same bytes, one fwrite per record,
 // through a 1 MiB stdio buffer.
 bool PlainWrite(const std::string& path, long n) {
@@ -418,21 +386,6 @@ bool SameBytes(const std::string& a, const std::string& b) {
   if (fa) std::fclose(fa);
   if (fb) std::fclose(fb);
   return same;
-}
-
-// The counters shared by the stream benchmarks: the ratio to the physical
-// limit measured in the same iterations, and that limit's own rate.
-void ReportLimit(benchmark::State& state, const char* name, double seconds, double limitSeconds, ULONGLONG bytes) {
-  const double iterations = static_cast<double>(state.iterations());
-  state.counters[std::string("x_") + name] = limitSeconds > 0 ? seconds / limitSeconds : 0;
-  state.counters[std::string(name) + "_bytes_per_second"] =
-      benchmark::Counter(limitSeconds > 0 ? iterations * static_cast<double>(bytes) / limitSeconds : 0,
-                         benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
-}
-
-void SetStreamRates(benchmark::State& state, long n, ULONGLONG bytes) {
-  state.SetItemsProcessed(state.iterations() * n);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
 void BM_PolygonStreamWrite(benchmark::State& state) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "plat/afx.h"
 #include "tarn/config.h"
 #include "tarn/renddevx.h"
@@ -27,41 +28,15 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
+using tarn_bench::BenchFile;
+using tarn_bench::Clock;
+using tarn_bench::OpenStdio;
+using tarn_bench::Seconds;
+using tarn_bench::SetStreamRates;
 
 // The recording device is created from the module that the build tree's
 // registry names; set before main, so before the first device is asked for.
 [[maybe_unused]] const bool kRegistrySet = ::setenv("TARN_REGISTRY", TARN_BUILD_REGISTRY, 1) == 0;
-
-// The directory of the benchmark files: $TARN_BENCH_DIR, else the system's
-// temporary directory; removed at exit.
-class BenchDir {
- public:
-  BenchDir() {
-    const char* dir = std::getenv("TARN_BENCH_DIR");
-    path_ = (dir ? fs::path(dir) : fs::temp_directory_path()) / ("tarn-bench-t3d-" + std::to_string(::getpid()));
-    fs::create_directories(path_);
-  }
-  ~BenchDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  BenchDir(const BenchDir&) = delete;
-  BenchDir& operator=(const BenchDir&) = delete;
-  std::string File(const char* name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
-
-std::string BenchFile(const char* name) {
-  static BenchDir dir;
-  return dir.File(name);
-}
 
 // ---------------------------------------------------------------------------
 // A device that answers every call with S_OK and counts the calls.
@@ -199,14 +174,6 @@ void* ReadStream(const std::string& path, CTarnRenderEnv* env) {
   return db;
 }
 
-FILE* OpenStdio(const std::string& path, const char* mode, std::vector<char>& buffer) {
-  FILE* f = std::fopen(path.c_str(), mode);
-  if (!f) return nullptr;
-  buffer.resize(1u << 20);
-  std::setvbuf(f, buffer.data(), _IOFBF, buffer.size());
-  return f;
-}
-
 // The physical limit of writing: `bytes` written as n pieces of one record's
 // size (the rest in one more), one fwrite each, through a 1 MiB stdio buffer.
 bool PlainWrite(const std::string& path, long n, ULONGLONG bytes) {
@@ -244,17 +211,8 @@ ULONGLONG PlainRead(const std::string& path, long n, ULONGLONG bytes) {
 // measured in the same iterations, that limit's own rate, the record size.
 void ReportLimit(benchmark::State& state, const char* name, double seconds, double limitSeconds, ULONGLONG bytes,
                  long n) {
-  const double iterations = static_cast<double>(state.iterations());
-  state.counters[std::string("x_") + name] = limitSeconds > 0 ? seconds / limitSeconds : 0;
-  state.counters[std::string(name) + "_bytes_per_second"] =
-      benchmark::Counter(limitSeconds > 0 ? iterations * static_cast<double>(bytes) / limitSeconds : 0,
-                         benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+  tarn_bench::ReportLimit(state, name, seconds, limitSeconds, bytes);
   state.counters["bytes_per_record"] = static_cast<double>(bytes) / static_cast<double>(n);
-}
-
-void SetStreamRates(benchmark::State& state, long n, ULONGLONG bytes) {
-  state.SetItemsProcessed(state.iterations() * n);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
 void BM_T3dRecord(benchmark::State& state) {
