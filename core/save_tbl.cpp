@@ -18,6 +18,7 @@
 #include "plat/debug.h"
 #include "plat/text.h"
 #include "archive_patch.h"
+#include "save_kinds.h"
 #include "tarn/tarn_obj.h"
 
 namespace {
@@ -25,58 +26,9 @@ namespace {
 // ---------------------------------------------------------------------------
 // Kinds
 
-enum class KindClass {
-  kNone,            // no payload
-  kScalar,          // raw bytes of the variable
-  kArray,           // count, then elements
-  kWideString,      // count, then count x 12 bytes starting with UTF-16 units
-  kList,            // end position, count, object records of one family
-  kFamilyObject,    // end position and an object record, or 0xFFFFFFFF
-  kSerializable,    // end position, then the object's Serialize output
-  kPlatformObject,  // end position and WriteObject output, or 0xFFFFFFFF
-  kNested,          // a complete record
-  kString,
-  kTime,
-  kRect,
-  kPoint,
-  kSize,
-  kCollection,      // a platform collection through its Serialize
-};
-
-struct Kind {
-  KindClass cls = KindClass::kNone;
-  std::size_t size = 0;  // scalar size, or element size of an array
-  int family = -1;       // list and object kinds
-};
-
-// Payload sizes of the scalar kinds 0x00 ... 0x30 (index: kind / 2).
-constexpr std::size_t kScalarSizes[] = {2, 2, 4, 4,  4,  8,  8,  16, 8,  8,  4,  4, 8,
-                                        12, 12, 12, 8, 12, 16, 24, 12, 16, 12, 64, 2};
-constexpr unsigned kLastScalar = 0x30;
-
-std::size_t ScalarSize(unsigned kind) { return kind <= kLastScalar ? kScalarSizes[kind / 2] : 0; }
-
-Kind Classify(unsigned kind) {
-  if (kind <= kLastScalar) return {KindClass::kScalar, ScalarSize(kind)};
-  if (kind < 0x50) return {};
-  if (kind == 0x6c) return {KindClass::kWideString, 12};
-  if (kind <= 0x9e) return {KindClass::kArray, ScalarSize(kind - 0x50)};
-  if (kind >= 0xa2 && kind <= 0xb0) return {KindClass::kList, 0, static_cast<int>(kind - 0xa2) / 2};
-  if (kind >= 0xee && kind <= 0xfc) return {KindClass::kFamilyObject, 0, static_cast<int>(kind - 0xee) / 2};
-  switch (kind) {
-    case 0xc8: return {KindClass::kString};
-    case 0xca: return {KindClass::kTime};
-    case 0xcc: return {KindClass::kRect};
-    case 0xce: return {KindClass::kPoint};
-    case 0xd0: return {KindClass::kSize};
-    case 0xd2: case 0xd4: case 0xd6: case 0xd8: case 0xda: case 0xdc: case 0xde:
-      return {KindClass::kCollection};
-    case 0xe0: return {KindClass::kSerializable};
-    case 0xe2: return {KindClass::kPlatformObject};
-    case 0xfe: return {KindClass::kNested};
-    default: return {};
-  }
-}
+using tarn::Classify;
+using tarn::Kind;
+using tarn::KindClass;
 
 CSaveTable::FamilyReader g_familyReaders[CSaveTable::kFamilyCount] = {};
 int g_readDepth = 0;
@@ -443,16 +395,7 @@ void RecordReader::Read() {
   GoTo(end_);
 }
 
-int RecordReader::Match(WORD code) {
-  const int count = table_.Count();
-  for (int i = lastMatched_ + 1; i < count; ++i) {
-    if (table_[i].code == code) return lastMatched_ = i;
-  }
-  for (int i = 0; i < lastMatched_; ++i) {
-    if (table_[i].code == code) return lastMatched_ = i;
-  }
-  return -1;
-}
+int RecordReader::Match(WORD code) { return tarn::MatchEntry(table_, code, lastMatched_); }
 
 void RecordReader::ReadEntry(WORD code, void* data, bool known) {
   const unsigned kind = SaveKind(code);
@@ -510,15 +453,15 @@ void RecordReader::ReadArray(CSaveArray* desc, bool known, std::size_t elementSi
     return;
   }
   if (!desc->elements) {
-    void* buffer = std::malloc(bytes ? bytes : 1);
+    void* buffer = table_.AllocateArray(bytes);
     if (!buffer) AfxThrowMemoryException();
     try {
-      log_.OnUndo([desc, old, buffer] {
-        std::free(buffer);
+      log_.OnUndo([table = &table_, desc, old, buffer] {
+        table->ReleaseArray(buffer);
         *desc = old;
       });
     } catch (...) {
-      std::free(buffer);
+      table_.ReleaseArray(buffer);
       throw;
     }
     desc->elements = buffer;
@@ -558,15 +501,15 @@ void RecordReader::ReadWideString(CSaveArray* desc, bool known) {
   if (desc->elements && desc->count < chars) ThrowDamaged("a string longer than the caller's buffer");
   wchar_t* out = static_cast<wchar_t*>(desc->elements);
   if (!out) {
-    out = static_cast<wchar_t*>(std::malloc(chars * sizeof(wchar_t)));
+    out = static_cast<wchar_t*>(table_.AllocateArray(chars * sizeof(wchar_t)));
     if (!out) AfxThrowMemoryException();
     try {
-      log_.OnUndo([desc, old, out] {
-        std::free(out);
+      log_.OnUndo([table = &table_, desc, old, out] {
+        table->ReleaseArray(out);
         *desc = old;
       });
     } catch (...) {
-      std::free(out);
+      table_.ReleaseArray(out);
       throw;
     }
   } else {
@@ -740,10 +683,11 @@ void ReadRecord(CArchive& ar, const CSaveTable& table, ReadLog& log) {
   reader.Read();
 }
 
-// Reads the 12 bytes of a record header at the current position, if there are any.
+// The 12 bytes of a record header at the current position, if there are any
+// and they start with the magic; the position is unchanged.
 bool PeekHeader(CArchive& ar, DWORD& id, DWORD& end) {
-  BYTE header[CSaveTable::kHeaderSize];
-  if (ar.Read(header, sizeof header) != sizeof header) return false;
+  const BYTE* header = ar.Peek(CSaveTable::kHeaderSize);
+  if (!header) return false;
   DWORD magic = 0;
   std::memcpy(&magic, header, 4);
   std::memcpy(&id, header + 4, 4);
@@ -770,6 +714,7 @@ CArchive& operator<<(CArchive& ar, const CSaveTable& table) {
 CArchive& operator>>(CArchive& ar, const CSaveTable& table) {
   ASSERT(ar.IsLoading());
   if (!ar.IsLoading()) return ar;
+  if (g_readDepth < CSaveTable::kMaxDepth && tarn::ReadFlatRecord(ar, table)) return ar;
   const ULONGLONG start = ar.Tell();
   // The record and the records nested in it are undone, or finished, together.
   ReadLog log;
@@ -791,11 +736,8 @@ CArchive& operator>>(CArchive& ar, const CSaveTable& table) {
 int CSaveTable::GetId(CArchive& ar, DWORD& id) {
   ASSERT(ar.IsLoading());
   if (!ar.IsLoading()) return 0;
-  const ULONGLONG at = ar.Tell();
   DWORD found = 0, end = 0;
-  const bool ok = PeekHeader(ar, found, end);
-  ar.SeekTo(at);
-  if (!ok) return 0;
+  if (!PeekHeader(ar, found, end)) return 0;
   id = found;
   return 1;
 }
@@ -803,11 +745,12 @@ int CSaveTable::GetId(CArchive& ar, DWORD& id) {
 int CSaveTable::Skip(CArchive& ar) {
   ASSERT(ar.IsLoading());
   if (!ar.IsLoading()) return 0;
-  const ULONGLONG at = ar.Tell();
   DWORD id = 0, end = 0;
-  const bool ok = PeekHeader(ar, id, end) && end >= at + kHeaderSize + 2 && end <= FileLength(ar);
-  ar.SeekTo(ok ? end : at);
-  return ok ? 1 : 0;
+  if (!PeekHeader(ar, id, end)) return 0;
+  const ULONGLONG at = ar.Tell();
+  if (end < at + kHeaderSize + 2 || end > FileLength(ar)) return 0;
+  ar.SeekTo(end);
+  return 1;
 }
 
 void CSaveTable::SetFamilyReader(int family, FamilyReader reader) {
@@ -820,3 +763,12 @@ CSaveTable::FamilyReader CSaveTable::GetFamilyReader(int family) {
 }
 
 void CSaveTable::FreeArray(void* elements) { std::free(elements); }
+
+void* CSaveTable::AllocateArray(std::size_t size) const {
+  if (size == 0) size = 1;
+  return allocator_ ? allocator_(context_, size) : std::malloc(size);
+}
+
+void CSaveTable::ReleaseArray(void* elements) const {
+  if (!allocator_) std::free(elements);
+}

@@ -100,7 +100,6 @@ CT3dCameraNode::~CT3dCameraNode() { delete camera; }
 
 const CTarnCamera* CT3dCameraNode::Camera() const { return static_cast<const CTarnCamera*>(camera); }
 
-CT3dTextNode::~CT3dTextNode() { CSaveTable::FreeArray(text.elements); }
 
 }  // namespace t3d
 

@@ -13,6 +13,7 @@
 #include "tarn/geometry.h"
 #include "tarn/save_tbl.h"
 #include "tarn/t3d_stream.h"
+#include "t3d_arena.h"
 
 class CArchive;
 class CTarnCamera;
@@ -27,13 +28,20 @@ namespace t3d {
 
 class CT3dDb;
 
-// One record of the stream.
+// One record of the stream. Nodes live in their database's arena: they are
+// created with `new (arena)`, and deleting one runs its destructor, the
+// memory going back with the arena.
 class CT3dNode {
  public:
   explicit CT3dNode(DWORD id) : id_(id) {}
   virtual ~CT3dNode() = default;
   CT3dNode(const CT3dNode&) = delete;
   CT3dNode& operator=(const CT3dNode&) = delete;
+
+  static void* operator new(std::size_t size, CNodeArena& arena) { return arena.Allocate(size); }
+  static void operator delete(void*, CNodeArena&) noexcept {}
+  static void operator delete(void*) noexcept {}
+  static void* operator new(std::size_t) = delete;
 
   // Fills the node from its record; a damaged record raises CArchiveException
   // with the archive back at the record's start.
@@ -50,7 +58,8 @@ class CT3dNode {
   CT3dDb* db = nullptr;
 
  protected:
-  // Reads the node's record with these entries.
+  // Reads the node's record with these entries, the arrays allocated in the
+  // database's arena.
   void ReadRecord(CArchive& ar, CSaveTable::Entry* entries, WORD count) const;
 
  private:
@@ -73,6 +82,8 @@ class CT3dDb : public CObject {
 
   void Append(CT3dNode* node);
   CT3dNode* First() const { return first_; }
+  // Where the nodes and their arrays of pointers are allocated.
+  CNodeArena& Arena() { return arena_; }
 
   // Whether the draw flags of the current playback suppress `flag`.
   bool Suppresses(DWORD flag) const { return (drawFlags & flag) != 0; }
@@ -84,13 +95,15 @@ class CT3dDb : public CObject {
   std::vector<std::pair<DWORD, DWORD>> sectionMap;
 
  private:
+  CNodeArena arena_;
   CT3dNode* first_ = nullptr;
   CT3dNode* last_ = nullptr;
 };
 
-// A node of the record kind `id`, or null for an identifier that has no node.
-// Raises CMemoryException when it cannot be allocated.
-CT3dNode* NewNode(DWORD id);
+// A node of the record kind `id` for `db` (not yet in its list), or null for
+// an identifier that has no node. Raises CMemoryException when it cannot be
+// allocated.
+CT3dNode* NewNode(DWORD id, CT3dDb& db);
 
 // ---------------------------------------------------------------------------
 // Node classes
@@ -159,11 +172,10 @@ class CT3dCameraNode final : public CT3dNode {
 class CT3dTextNode final : public CT3dNode {
  public:
   using CT3dNode::CT3dNode;
-  ~CT3dTextNode() override;
   void Read(CArchive& ar) override;
   void Draw(IRenderDevX* device) override;
   const wchar_t* Text() const { return static_cast<const wchar_t*>(text.elements); }
-  CSaveArray text;  // owned buffer, null when the record holds no text
+  CSaveArray text;  // in the database's arena, null when the record holds no text
 };
 
 class CT3dBeginSectionNode final : public CT3dNode {
@@ -257,12 +269,12 @@ class CT3dGridNode final : public CT3dNode {
   ObjectSlot<CTarnMaterial> materials[3];
 };
 
-// The elements of one vertex array entry (a buffer the save table allocated,
-// owned) and the array of pointers that the device calls take.
+// The elements of one vertex array entry and the array of pointers that the
+// device calls take, both in the database's arena.
 template <class T>
 struct VertexArray {
   VertexArray() = default;
-  ~VertexArray() { CSaveTable::FreeArray(data.elements); }
+  ~VertexArray() = default;
   VertexArray(const VertexArray&) = delete;
   VertexArray& operator=(const VertexArray&) = delete;
 
@@ -270,15 +282,15 @@ struct VertexArray {
   const T* Element(int i) const { return static_cast<const T*>(data.elements) + i; }
   // The first `count` elements (all of them must be there). Raises
   // CMemoryException, the buffers freed by the node's destruction.
-  void PointAll(int count);
+  void PointAll(int count, CNodeArena& arena);
   // An optional array for `count` vertices: count pointers when it has that
   // many elements, its elements and a null when it has fewer, no array when
   // it is empty.
-  void PointOptional(int count);
-  const T* const* Pointers() const { return pointers.get(); }
+  void PointOptional(int count, CNodeArena& arena);
+  const T* const* Pointers() const { return pointers; }
 
   CSaveArray data;
-  std::unique_ptr<const T*[]> pointers;
+  const T** pointers = nullptr;
   int pointerCount = 0;
 };
 

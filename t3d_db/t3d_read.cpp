@@ -25,67 +25,79 @@ using Entry = CSaveTable::Entry;
 }
 
 template <class T>
-std::unique_ptr<const T*[]> NewPointers(int count) {
-  return plat::Allocate([&] { return std::make_unique<const T*[]>(static_cast<std::size_t>(count)); });
+const T** NewPointers(int count, CNodeArena& arena) {
+  return static_cast<const T**>(arena.Allocate(static_cast<std::size_t>(count) * sizeof(const T*)));
+}
+
+// The save table's allocator of a node's arrays.
+void* ArenaArray(void* arena, std::size_t size) {
+  try {
+    return static_cast<CNodeArena*>(arena)->Allocate(size);
+  } catch (const CMemoryException&) {
+    return nullptr;
+  }
 }
 
 }  // namespace
 
-CT3dNode* NewNode(DWORD id) {
-  return plat::Allocate([&]() -> CT3dNode* {
+CT3dNode* NewNode(DWORD id, CT3dDb& db) {
+  CNodeArena& arena = db.Arena();
+  CT3dNode* node = [&]() -> CT3dNode* {
     switch (id) {
       case kBeginDraw: case kEndDraw: case kEndUpdate: case kPushXfm: case kPopXfm:
       case kPopMaterial: case kBeginLights: case kEndLights:
-        return new CT3dCallNode(id);
-      case kOptions: return new CT3dOptionsNode;
-      case kViewport: return new CT3dViewportNode;
-      case kBeginUpdate: return new CT3dBeginUpdateNode;
-      case kClear: return new CT3dClearNode;
-      case kCamera: return new CT3dCameraNode;
-      case kBeginGroup: case kEndGroup: case kLightTag: return new CT3dTextNode(id);
-      case kBeginSection: return new CT3dBeginSectionNode;
-      case kEndSection: return new CT3dEndSectionNode;
-      case kConcatXfm: case kSetXfm: return new CT3dXfmNode(id);
-      case kPushAxes: return new CT3dAxesNode;
-      case kPushMaterial: case kSetMaterial: return new CT3dMaterialNode(id);
-      case kAddLight: return new CT3dLightNode;
-      case kGrid: return new CT3dGridNode;
+        return new (arena) CT3dCallNode(id);
+      case kOptions: return new (arena) CT3dOptionsNode;
+      case kViewport: return new (arena) CT3dViewportNode;
+      case kBeginUpdate: return new (arena) CT3dBeginUpdateNode;
+      case kClear: return new (arena) CT3dClearNode;
+      case kCamera: return new (arena) CT3dCameraNode;
+      case kBeginGroup: case kEndGroup: case kLightTag: return new (arena) CT3dTextNode(id);
+      case kBeginSection: return new (arena) CT3dBeginSectionNode;
+      case kEndSection: return new (arena) CT3dEndSectionNode;
+      case kConcatXfm: case kSetXfm: return new (arena) CT3dXfmNode(id);
+      case kPushAxes: return new (arena) CT3dAxesNode;
+      case kPushMaterial: case kSetMaterial: return new (arena) CT3dMaterialNode(id);
+      case kAddLight: return new (arena) CT3dLightNode;
+      case kGrid: return new (arena) CT3dGridNode;
       case kPoints: case kPolyline: case kPolygon: case kPolygon2: case kMesh:
-        return new CT3dVertexNode(id);
-      case kLines: case kHalflines: return new CT3dLinesNode(id);
+        return new (arena) CT3dVertexNode(id);
+      case kLines: case kHalflines: return new (arena) CT3dLinesNode(id);
       default: return nullptr;
     }
-  });
+  }();
+  if (node) node->db = &db;
+  return node;
 }
 
 void CT3dNode::ReadRecord(CArchive& ar, Entry* entries, WORD count) const {
-  ar >> CSaveTable(id_, count, entries);
+  ar >> CSaveTable(id_, count, entries, &ArenaArray, &db->Arena());
 }
 
 // ---------------------------------------------------------------------------
 // Vertex arrays
 
 template <class T>
-void VertexArray<T>::PointAll(int count) {
-  pointers.reset();
+void VertexArray<T>::PointAll(int count, CNodeArena& arena) {
+  pointers = nullptr;
   pointerCount = 0;
   if (count <= 0) return;
-  pointers = NewPointers<T>(count);
+  pointers = NewPointers<T>(count, arena);
   for (int i = 0; i < count; ++i) pointers[i] = Element(i);
   pointerCount = count;
 }
 
 template <class T>
-void VertexArray<T>::PointOptional(int count) {
-  pointers.reset();
+void VertexArray<T>::PointOptional(int count, CNodeArena& arena) {
+  pointers = nullptr;
   pointerCount = 0;
   const int have = Count();
   if (have == 0 || count <= 0) return;
   if (have >= count) {
-    PointAll(count);
+    PointAll(count, arena);
     return;
   }
-  pointers = NewPointers<T>(have + 1);
+  pointers = NewPointers<T>(have + 1, arena);
   for (int i = 0; i < have; ++i) pointers[i] = Element(i);
   pointers[have] = nullptr;
   pointerCount = have + 1;
@@ -204,16 +216,17 @@ void CT3dVertexNode::Read(CArchive& ar) {
     ReadRecord(ar, entries, polygon ? 4 : 2);
     vertexCount = points.Count();
   }
-  points.PointAll(vertexCount);
-  colours.PointOptional(vertexCount);
-  normals.PointOptional(vertexCount);
-  extra.PointOptional(vertexCount);
+  CNodeArena& arena = db->Arena();
+  points.PointAll(vertexCount, arena);
+  colours.PointOptional(vertexCount, arena);
+  normals.PointOptional(vertexCount, arena);
+  extra.PointOptional(vertexCount, arena);
 }
 
 void CT3dLinesNode::Read(CArchive& ar) {
   Entry entries[] = {{SaveCode(kKindLines, 1), &lines.data}};
   ReadRecord(ar, entries, 1);
-  lines.PointAll(lines.Count());
+  lines.PointAll(lines.Count(), db->Arena());
 }
 
 template struct VertexArray<CPoint3f>;
@@ -240,7 +253,7 @@ bool ReadNodes(CArchive& ar, t3d::CT3dDb& db) {
     }
     std::unique_ptr<t3d::CT3dNode> node;
     try {
-      node.reset(t3d::NewNode(id));
+      node.reset(t3d::NewNode(id, db));
     } catch (const CMemoryException&) {
       return false;
     }

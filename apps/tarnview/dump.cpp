@@ -34,7 +34,13 @@ std::string Format(const char* format, ...) {
   return buffer;
 }
 
-std::string Quoted(const wchar_t* text) { return text ? "\"" + plat::WideToUtf8(text) + "\"" : "unnamed"; }
+std::string Quoted(const wchar_t* text) {
+  if (!text) return "unnamed";
+  std::string quoted = "\"";
+  quoted += plat::WideToUtf8(text);
+  quoted += '"';
+  return quoted;
+}
 
 // An array entry's buffer, allocated by the reader.
 struct Array {

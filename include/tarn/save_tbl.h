@@ -17,6 +17,8 @@
 // variables keep the values they had.
 #pragma once
 
+#include <cstddef>
+
 #include "plat/archive.h"
 #include "plat/types.h"
 
@@ -25,7 +27,8 @@ class CTarnObj;
 // The data of the array kinds: on writing, the number of elements and the
 // elements; on reading, in: the capacity of `elements` (or a null `elements`,
 // which asks the reader to allocate a buffer that then belongs to the caller,
-// to be released with CSaveTable::FreeArray); out: the number read.
+// to be released with CSaveTable::FreeArray, or, when the table has an array
+// allocator, to the allocator's owner); out: the number read.
 struct CSaveArray {
   WORD count = 0;
   void* elements = nullptr;
@@ -59,7 +62,15 @@ class CSaveTable {
   static constexpr int kHeaderSize = 12;
   static constexpr int kMaxDepth = 64;
 
+  // Where a reader takes the buffers it allocates for the caller: `size`
+  // bytes from the allocator's `context`, or null when memory runs out. The
+  // buffers are the allocator's owner's; a refused read leaves the ones it
+  // took to that owner too.
+  using ArrayAllocator = void* (*)(void* context, std::size_t size);
+
   CSaveTable(DWORD id, WORD count, Entry* entries) : id_(id), count_(count), entries_(entries) {}
+  CSaveTable(DWORD id, WORD count, Entry* entries, ArrayAllocator allocator, void* context)
+      : id_(id), count_(count), entries_(entries), allocator_(allocator), context_(context) {}
 
   DWORD Id() const { return id_; }
   WORD Count() const { return count_; }
@@ -77,13 +88,23 @@ class CSaveTable {
   static void SetFamilyReader(int family, FamilyReader reader);
   static FamilyReader GetFamilyReader(int family);
 
-  // Releases a buffer that a reader allocated for an array entry.
+  // Releases a buffer that a reader allocated for an array entry of a table
+  // without an array allocator.
   static void FreeArray(void* elements);
+
+  // A buffer of `size` bytes (at least 1) for an array the caller asked the
+  // reader to allocate, or null when memory runs out.
+  void* AllocateArray(std::size_t size) const;
+  // Releases such a buffer when it is the reader's to release (the table has
+  // no allocator of its own).
+  void ReleaseArray(void* elements) const;
 
  private:
   DWORD id_;
   WORD count_;
   Entry* entries_;
+  ArrayAllocator allocator_ = nullptr;
+  void* context_ = nullptr;
 };
 
 // The entry code of kind `kind` and entry number `n`.

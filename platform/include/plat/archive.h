@@ -37,7 +37,21 @@ class CArchive {
   CFile* GetFile() const { return file_; }
 
   // Reads up to `count` bytes; fewer only at the end of the file.
-  UINT Read(void* buffer, UINT count);
+  UINT Read(void* buffer, UINT count) {
+    if (count <= static_cast<std::size_t>(end_ - cur_) && file_ && IsLoading()) {
+      std::memcpy(buffer, cur_, count);
+      cur_ += count;
+      return count;
+    }
+    return ReadThroughBuffer(buffer, count);
+  }
+  // Loading: the next `count` bytes without consuming them, read ahead into
+  // the archive's buffer as needed. Null when fewer are left in the file or
+  // `count` is larger than the buffer. Valid until the next operation on the
+  // archive.
+  const BYTE* Peek(UINT count);
+  // Loading: consumes `count` bytes that Peek has shown.
+  void Consume(UINT count);
   void Write(const void* buffer, UINT count);
   void Flush();
   // The archive's logical position in the file: the file's position plus what
@@ -117,6 +131,7 @@ class CArchive {
     return *this;
   }
   void CheckAttached() const;
+  UINT ReadThroughBuffer(void* buffer, UINT count);
   void FillBuffer();
   const char* FileName() const;
   void WriteCount(DWORD count);

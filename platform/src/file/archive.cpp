@@ -54,7 +54,7 @@ void CArchive::FillBuffer() {
   end_ = buf_ + n;
 }
 
-UINT CArchive::Read(void* buffer, UINT count) {
+UINT CArchive::ReadThroughBuffer(void* buffer, UINT count) {
   CheckAttached();
   if (IsStoring()) AfxThrowArchiveException(CArchiveException::writeOnly, FileName());
   auto* out = static_cast<BYTE*>(buffer);
@@ -75,6 +75,29 @@ UINT CArchive::Read(void* buffer, UINT count) {
     total += static_cast<UINT>(k);
   }
   return total;
+}
+
+const BYTE* CArchive::Peek(UINT count) {
+  CheckAttached();
+  if (IsStoring()) AfxThrowArchiveException(CArchiveException::writeOnly, FileName());
+  if (count <= static_cast<std::size_t>(end_ - cur_)) return cur_;
+  if (count > bufSize_) return nullptr;
+  // Keep what is left at the buffer's start and read the rest after it.
+  const std::size_t kept = static_cast<std::size_t>(end_ - cur_);
+  std::memmove(buf_, cur_, kept);
+  cur_ = buf_;
+  end_ = buf_ + kept;
+  while (static_cast<std::size_t>(end_ - cur_) < count) {
+    const UINT n = file_->Read(end_, static_cast<UINT>(bufSize_ - static_cast<std::size_t>(end_ - buf_)));
+    if (n == 0) return nullptr;
+    end_ += n;
+  }
+  return cur_;
+}
+
+void CArchive::Consume(UINT count) {
+  ASSERT(count <= static_cast<std::size_t>(end_ - cur_));
+  cur_ += std::min<std::size_t>(count, static_cast<std::size_t>(end_ - cur_));
 }
 
 void CArchive::Write(const void* buffer, UINT count) {

@@ -1,0 +1,92 @@
+// The blocks of a database's arena.
+#include "t3d_arena.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#include "plat/except.h"
+
+namespace t3d {
+
+namespace {
+
+constexpr std::size_t kAlignment = alignof(std::max_align_t);
+
+constexpr std::size_t RoundUp(std::size_t size) { return (size + kAlignment - 1) / kAlignment * kAlignment; }
+
+// Where a block's memory starts after its link and size.
+constexpr std::size_t kBlockHeader = RoundUp(2 * sizeof(void*));
+
+// The blocks of the usual size that destroyed arenas left for the next ones.
+struct KeptBlocks {
+  std::mutex lock;
+  std::vector<void*> blocks;
+};
+
+KeptBlocks& Kept() {
+  static KeptBlocks kept;
+  return kept;
+}
+
+}  // namespace
+
+CNodeArena::~CNodeArena() {
+  while (newest_) {
+    Block* block = newest_;
+    newest_ = block->previous;
+    if (!KeepBlock(block)) std::free(block);
+  }
+}
+
+CNodeArena::Block* CNodeArena::TakeKeptBlock() {
+  KeptBlocks& kept = Kept();
+  const std::lock_guard<std::mutex> hold(kept.lock);
+  if (kept.blocks.empty()) return nullptr;
+  void* block = kept.blocks.back();
+  kept.blocks.pop_back();
+  return static_cast<Block*>(block);
+}
+
+bool CNodeArena::KeepBlock(Block* block) {
+  if (block->usable != kBlockSize - kBlockHeader) return false;
+  KeptBlocks& kept = Kept();
+  const std::lock_guard<std::mutex> hold(kept.lock);
+  if (kept.blocks.size() >= kKeptBlocks) return false;
+  if (kept.blocks.capacity() < kKeptBlocks) {
+    try {
+      kept.blocks.reserve(kKeptBlocks);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+  kept.blocks.push_back(block);
+  return true;
+}
+
+void* CNodeArena::Allocate(std::size_t size) {
+  size = RoundUp(size ? size : 1);
+  if (size > left_) NewBlock(size);
+  std::byte* p = next_;
+  next_ += size;
+  left_ -= size;
+  return p;
+}
+
+// A block large enough for `size` bytes: the usual size, or one of its own
+// for an allocation larger than that.
+void CNodeArena::NewBlock(std::size_t size) {
+  const std::size_t usable = size > kBlockSize - kBlockHeader ? size : kBlockSize - kBlockHeader;
+  if (usable > static_cast<std::size_t>(-1) - kBlockHeader) AfxThrowMemoryException();
+  Block* block = usable == kBlockSize - kBlockHeader ? TakeKeptBlock() : nullptr;
+  if (!block) block = static_cast<Block*>(std::malloc(kBlockHeader + usable));
+  if (!block) AfxThrowMemoryException();
+  block->previous = newest_;
+  block->usable = usable;
+  newest_ = block;
+  next_ = reinterpret_cast<std::byte*>(block) + kBlockHeader;
+  left_ = usable;
+}
+
+}  // namespace t3d

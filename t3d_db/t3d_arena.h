@@ -1,0 +1,42 @@
+// CNodeArena: the memory of a database's nodes and of their arrays of
+// pointers, taken from large blocks in order and given back all at once when
+// the database is destroyed. A stream of a million records then costs a
+// million allocations fewer on reading, and deleting it a few block frees.
+// The blocks of destroyed databases are kept for the next ones, up to
+// kKeptBlocks, so that showing one file after another does not hand the
+// memory to the system and fault it in again each time.
+#pragma once
+
+#include <cstddef>
+
+namespace t3d {
+
+class CNodeArena {
+ public:
+  CNodeArena() = default;
+  ~CNodeArena();
+  CNodeArena(const CNodeArena&) = delete;
+  CNodeArena& operator=(const CNodeArena&) = delete;
+
+  // `size` bytes aligned for any object, kept until the arena is destroyed.
+  // Raises CMemoryException when no block can be allocated.
+  void* Allocate(std::size_t size);
+
+  static constexpr std::size_t kBlockSize = 64 * 1024;
+  static constexpr std::size_t kKeptBlocks = 512;  // 32 MiB
+
+ private:
+  struct Block {
+    Block* previous;
+    std::size_t usable;  // bytes after the block's header
+  };
+  void NewBlock(std::size_t size);
+  static Block* TakeKeptBlock();
+  static bool KeepBlock(Block* block);
+
+  Block* newest_ = nullptr;
+  std::byte* next_ = nullptr;
+  std::size_t left_ = 0;
+};
+
+}  // namespace t3d
