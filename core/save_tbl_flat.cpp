@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "plat/except.h"
-#include "plat/file.h"
 
 namespace {
 
@@ -42,7 +41,9 @@ bool TableIsFlat(const CSaveTable& table) {
   return true;
 }
 
-// The end position of the sound record header at `start`, or 0.
+// The end position of the record header at `start` when it is sound and
+// the record is small enough to be looked at whole, or 0. A record that Peek
+// shows whole lies inside the file.
 ULONGLONG EndOfRecord(CArchive& ar, const CSaveTable& table, ULONGLONG start) {
   const BYTE* header = ar.Peek(CSaveTable::kHeaderSize);
   if (!header) return 0;
@@ -51,7 +52,7 @@ ULONGLONG EndOfRecord(CArchive& ar, const CSaveTable& table, ULONGLONG start) {
   std::memcpy(&id, header + 4, 4);
   std::memcpy(&end, header + 8, 4);
   if (magic != CSaveTable::kMagic || id != table.Id()) return 0;
-  if (end < start + CSaveTable::kHeaderSize + 2 || end > ar.GetFile()->GetLength()) return 0;
+  if (end < start + CSaveTable::kHeaderSize + 2 || end - start > kRecordMax) return 0;
   return end;
 }
 
@@ -131,7 +132,7 @@ bool tarn::ReadFlatRecord(CArchive& ar, const CSaveTable& table) {
   if (!TableIsFlat(table)) return false;
   const ULONGLONG start = ar.Tell();
   const ULONGLONG end = EndOfRecord(ar, table, start);
-  if (end == 0 || end - start > kRecordMax) return false;
+  if (end == 0) return false;
   const auto size = static_cast<UINT>(end - start);
   const BYTE* record = ar.Peek(size);
   Found found[kEntriesMax];

@@ -12,12 +12,8 @@ namespace t3d {
 
 namespace {
 
-constexpr std::size_t kAlignment = alignof(std::max_align_t);
-
-constexpr std::size_t RoundUp(std::size_t size) { return (size + kAlignment - 1) / kAlignment * kAlignment; }
-
 // Where a block's memory starts after its link and size.
-constexpr std::size_t kBlockHeader = RoundUp(2 * sizeof(void*));
+constexpr std::size_t kBlockHeader = CNodeArena::RoundUp(2 * sizeof(void*));
 
 // The blocks of the usual size that destroyed arenas left for the next ones.
 struct KeptBlocks {
@@ -63,15 +59,6 @@ bool CNodeArena::KeepBlock(Block* block) {
   }
   kept.blocks.push_back(block);
   return true;
-}
-
-void* CNodeArena::Allocate(std::size_t size) {
-  size = RoundUp(size ? size : 1);
-  if (size > left_) NewBlock(size);
-  std::byte* p = next_;
-  next_ += size;
-  left_ -= size;
-  return p;
 }
 
 // A block large enough for `size` bytes: the usual size, or one of its own

@@ -20,10 +20,19 @@ class CNodeArena {
 
   // `size` bytes aligned for any object, kept until the arena is destroyed.
   // Raises CMemoryException when no block can be allocated.
-  void* Allocate(std::size_t size);
+  void* Allocate(std::size_t size) {
+    size = RoundUp(size ? size : 1);
+    if (size > left_) NewBlock(size);
+    std::byte* p = next_;
+    next_ += size;
+    left_ -= size;
+    return p;
+  }
 
   static constexpr std::size_t kBlockSize = 64 * 1024;
   static constexpr std::size_t kKeptBlocks = 512;  // 32 MiB
+  static constexpr std::size_t kAlignment = alignof(std::max_align_t);
+  static constexpr std::size_t RoundUp(std::size_t size) { return (size + kAlignment - 1) / kAlignment * kAlignment; }
 
  private:
   struct Block {

@@ -48,7 +48,7 @@ CT3dDb::~CT3dDb() {
     first_ = node->next;
     delete node;
   }
-  last_ = nullptr;
+  last_ = firstBinding_ = lastBinding_ = nullptr;
 }
 
 CT3dDb* CT3dDb::FromHandle(void* handle) {
@@ -61,12 +61,20 @@ CT3dDb* CT3dDb::FromHandle(void* handle) {
 void CT3dDb::Append(CT3dNode* node) {
   node->db = this;
   node->next = nullptr;
+  node->nextBinding = nullptr;
   if (last_) {
     last_->next = node;
   } else {
     first_ = node;
   }
   last_ = node;
+  if (!node->Binds()) return;
+  if (lastBinding_) {
+    lastBinding_->nextBinding = node;
+  } else {
+    firstBinding_ = node;
+  }
+  lastBinding_ = node;
 }
 
 void CT3dNode::Resolve(CTarnRenderEnv*) {}

@@ -187,7 +187,8 @@ void CT3dLinesNode::Draw(IRenderDevX* device) {
 void T3dDbResolve(void* handle, CTarnRenderEnv* env) {
   t3d::CT3dDb* db = t3d::CT3dDb::FromHandle(handle);
   if (!db) return;
-  for (t3d::CT3dNode* node = db->First(); node; node = node->next) node->Resolve(env);
+  // In stream order; the other nodes have nothing to bind.
+  for (t3d::CT3dNode* node = db->FirstBinding(); node; node = node->nextBinding) node->Resolve(env);
 }
 
 void T3dDbDraw(void* handle, IRenderDevX* device, DWORD flags) {

@@ -48,6 +48,8 @@ class CT3dNode {
   virtual void Read(CArchive& ar) = 0;
   // Binds what the record held by reference to the members of `env`.
   virtual void Resolve(CTarnRenderEnv* env);
+  // Whether Resolve has anything to bind: the database resolves only these.
+  virtual bool Binds() const { return false; }
   // Makes the device call of the record, unless the database's draw flags
   // suppress it.
   virtual void Draw(IRenderDevX* device) = 0;
@@ -55,6 +57,7 @@ class CT3dNode {
   DWORD Id() const { return id_; }
 
   CT3dNode* next = nullptr;
+  CT3dNode* nextBinding = nullptr;  // the next node that Binds
   CT3dDb* db = nullptr;
 
  protected:
@@ -82,6 +85,8 @@ class CT3dDb : public CObject {
 
   void Append(CT3dNode* node);
   CT3dNode* First() const { return first_; }
+  // The nodes that bind references, in stream order through nextBinding.
+  CT3dNode* FirstBinding() const { return firstBinding_; }
   // Where the nodes and their arrays of pointers are allocated.
   CNodeArena& Arena() { return arena_; }
 
@@ -98,6 +103,8 @@ class CT3dDb : public CObject {
   CNodeArena arena_;
   CT3dNode* first_ = nullptr;
   CT3dNode* last_ = nullptr;
+  CT3dNode* firstBinding_ = nullptr;
+  CT3dNode* lastBinding_ = nullptr;
 };
 
 // A node of the record kind `id` for `db` (not yet in its list), or null for
@@ -245,6 +252,7 @@ class CT3dMaterialNode final : public CT3dNode {
   using CT3dNode::CT3dNode;
   void Read(CArchive& ar) override;
   void Resolve(CTarnRenderEnv* env) override;
+  bool Binds() const override { return true; }
   void Draw(IRenderDevX* device) override;
   ObjectSlot<CTarnMaterial> material;
 };
@@ -254,6 +262,7 @@ class CT3dLightNode final : public CT3dNode {
   CT3dLightNode() : CT3dNode(kAddLight) {}
   void Read(CArchive& ar) override;
   void Resolve(CTarnRenderEnv* env) override;
+  bool Binds() const override { return true; }
   void Draw(IRenderDevX* device) override;
   ObjectSlot<CTarnLight> light;
 };
@@ -263,6 +272,7 @@ class CT3dGridNode final : public CT3dNode {
   CT3dGridNode() : CT3dNode(kGrid) {}
   void Read(CArchive& ar) override;
   void Resolve(CTarnRenderEnv* env) override;
+  bool Binds() const override { return true; }
   void Draw(IRenderDevX* device) override;
   ObjectSlot<CTarnGrid> grid;
   float axisSize = 0.0f;

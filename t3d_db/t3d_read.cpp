@@ -197,8 +197,8 @@ void CT3dGridNode::Read(CArchive& ar) {
 }
 
 void CT3dVertexNode::Read(CArchive& ar) {
-  const ULONGLONG start = ar.Tell();
   if (Id() == kMesh) {
+    const ULONGLONG start = ar.Tell();
     Entry entries[] = {{SaveCode(kKindWord, 1), &rows},          {SaveCode(kKindWord, 2), &columns},
                        {SaveCode(kKindPoints, 3), &points.data},  {SaveCode(kKindVectors, 4), &colours.data},
                        {SaveCode(kKindVectors, 5), &normals.data}, {SaveCode(kKindPoints, 6), &extra.data}};
