@@ -5,12 +5,13 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "tarn/save_tbl.h"
 
 namespace tarn {
 
-enum class KindClass {
+enum class KindClass : std::uint8_t {
   kNone,            // no payload
   kScalar,          // raw bytes of the variable
   kArray,           // count, then elements
@@ -30,8 +31,8 @@ enum class KindClass {
 
 struct Kind {
   KindClass cls = KindClass::kNone;
-  std::size_t size = 0;  // scalar size, or element size of an array
-  int family = -1;       // list and object kinds
+  std::uint8_t size = 0;   // scalar size, or element size of an array
+  std::int8_t family = -1;  // list and object kinds
 };
 
 namespace detail {
@@ -43,13 +44,18 @@ constexpr unsigned kLastScalar = 0x30;
 
 constexpr std::size_t ScalarSize(unsigned kind) { return kind <= kLastScalar ? kScalarSizes[kind / 2] : 0; }
 
+constexpr Kind Sized(KindClass cls, std::size_t size) { return {cls, static_cast<std::uint8_t>(size)}; }
+constexpr Kind OfFamily(KindClass cls, unsigned first, unsigned kind) {
+  return {cls, 0, static_cast<std::int8_t>((kind - first) / 2)};
+}
+
 constexpr Kind KindOf(unsigned kind) {
-  if (kind <= kLastScalar) return {KindClass::kScalar, ScalarSize(kind)};
+  if (kind <= kLastScalar) return Sized(KindClass::kScalar, ScalarSize(kind));
   if (kind < 0x50) return {};
-  if (kind == 0x6c) return {KindClass::kWideString, 12};
-  if (kind <= 0x9e) return {KindClass::kArray, ScalarSize(kind - 0x50)};
-  if (kind >= 0xa2 && kind <= 0xb0) return {KindClass::kList, 0, static_cast<int>(kind - 0xa2) / 2};
-  if (kind >= 0xee && kind <= 0xfc) return {KindClass::kFamilyObject, 0, static_cast<int>(kind - 0xee) / 2};
+  if (kind == 0x6c) return Sized(KindClass::kWideString, 12);
+  if (kind <= 0x9e) return Sized(KindClass::kArray, ScalarSize(kind - 0x50));
+  if (kind >= 0xa2 && kind <= 0xb0) return OfFamily(KindClass::kList, 0xa2, kind);
+  if (kind >= 0xee && kind <= 0xfc) return OfFamily(KindClass::kFamilyObject, 0xee, kind);
   switch (kind) {
     case 0xc8: return {KindClass::kString};
     case 0xca: return {KindClass::kTime};

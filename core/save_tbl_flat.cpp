@@ -32,15 +32,6 @@ struct Found {
   void* buffer;        // allocated for an array whose caller asked for one
 };
 
-bool TableIsFlat(const CSaveTable& table) {
-  if (table.Count() > kTableMax) return false;
-  for (int i = 0; i < table.Count(); ++i) {
-    const KindClass cls = Classify(SaveKind(table[i].code)).cls;
-    if (cls != KindClass::kNone && cls != KindClass::kScalar && cls != KindClass::kArray) return false;
-  }
-  return true;
-}
-
 // The end position of the record header at `start` when it is sound and
 // the record is small enough to be looked at whole, or 0. A record that Peek
 // shows whole lies inside the file.
@@ -129,7 +120,9 @@ void Store(const CSaveTable& table, const Found& f) {
 }  // namespace
 
 bool tarn::ReadFlatRecord(CArchive& ar, const CSaveTable& table) {
-  if (!TableIsFlat(table)) return false;
+  // What the table holds besides values and arrays matters only when the
+  // record holds it too: such an entry sends the record to the other reader.
+  if (table.Count() > kTableMax) return false;
   const ULONGLONG start = ar.Tell();
   const ULONGLONG end = EndOfRecord(ar, table, start);
   if (end == 0) return false;
