@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plat/afx.h"
+#include "tarn/geometry.h"
 #include "tarn/tarn_obj.h"
 
 namespace {
@@ -769,3 +770,113 @@ TEST(SaveTable, WrongDirectionIsACallerError) {
 }
 
 }  // namespace
+
+// A record of values and arrays is read in one piece; the same entries next
+// to an entry of another kind, or in a record too large for one piece, are
+// read entry by entry. Both give the same values and leave the archive at the
+// record's end.
+TEST(SaveTable, RecordsReadInOnePieceOrEntryByEntryAgree) {
+  Bytes flat;
+  Append(flat, WORD{0x0601});
+  Append(flat, DWORD{7});
+  Append(flat, WORD{0x6a02});
+  Append(flat, WORD{3});
+  for (int i = 0; i < 9; ++i) Append(flat, static_cast<float>(i));
+  Bytes nested = flat;  // an unknown nested record after them
+  const Bytes inner = Record(77, {}, static_cast<DWORD>(12 + flat.size() + 2));
+  Append(nested, WORD{0xfe09});
+  nested.insert(nested.end(), inner.begin(), inner.end());
+  Bytes large = flat;  // an unknown array of 2100 words: more than one piece
+  Append(large, WORD{0x5208});
+  Append(large, WORD{2100});
+  large.resize(large.size() + 4200, 0);
+  const struct {
+    const char* name;
+    Bytes record;
+  } cases[] = {{"values and arrays", Record(3, flat)},
+               {"with a nested record", Record(3, nested)},
+               {"larger than one piece", Record(3, large)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DWORD v = 0;
+    CSaveArray points;
+    CSaveTable::Entry reader[] = {{SaveCode(0x06, 1), &v}, {SaveCode(0x6a, 2), &points}};
+    Reading r(c.record);
+    r.ar >> CSaveTable(3, 2, reader);
+    EXPECT_EQ(v, 7u);
+    ASSERT_EQ(points.count, 3);
+    ASSERT_NE(points.elements, nullptr);
+    EXPECT_EQ(static_cast<const CPoint3f*>(points.elements)[2], CPoint3f(6, 7, 8));
+    EXPECT_EQ(r.ar.Tell(), c.record.size());
+    CSaveTable::FreeArray(points.elements);
+  }
+}
+
+// An allocator that hands out pieces of a fixed pool, or nothing.
+struct Pool {
+  alignas(16) BYTE bytes[1024];
+  std::size_t used = 0;
+  bool exhausted = false;
+  static void* Take(void* context, std::size_t size) {
+    auto* pool = static_cast<Pool*>(context);
+    size = (size + 15) / 16 * 16;
+    if (pool->exhausted || size > sizeof pool->bytes - pool->used) return nullptr;
+    void* p = pool->bytes + pool->used;
+    pool->used += size;
+    return p;
+  }
+};
+
+TEST(SaveTable, ArraysAskedOfTheReaderComeFromTheTablesAllocator) {
+  CPoint3f points[2] = {CPoint3f(1, 2, 3), CPoint3f(4, 5, 6)};
+  const wchar_t* name = L"Jack";
+  CSaveArray p{2, points}, text{5, const_cast<wchar_t*>(name)};
+  CSaveTable::Entry entries[] = {{SaveCode(0x6a, 1), &p}, {SaveCode(0x6c, 2), &text}};
+  // One record of an array alone (read in one piece), one with a wide string
+  // (read entry by entry).
+  const Bytes arrayRecord = Write([&](CArchive& ar) { ar << CSaveTable(2, 1, entries); });
+  const Bytes stringRecord = Write([&](CArchive& ar) { ar << CSaveTable(2, 2, entries); });
+  for (const Bytes* bytes : {&arrayRecord, &stringRecord}) {
+    Pool pool;
+    CSaveArray rp, rt;
+    CSaveTable::Entry reader[] = {{SaveCode(0x6a, 1), &rp}, {SaveCode(0x6c, 2), &rt}};
+    Reading r(*bytes);
+    r.ar >> CSaveTable(2, 2, reader, &Pool::Take, &pool);
+    ASSERT_EQ(rp.count, 2);
+    EXPECT_EQ(static_cast<const BYTE*>(rp.elements), pool.bytes);
+    EXPECT_EQ(static_cast<const CPoint3f*>(rp.elements)[1], points[1]);
+    if (bytes == &stringRecord) {
+      EXPECT_STREQ(static_cast<const wchar_t*>(rt.elements), L"Jack");
+    }
+
+    // Out of memory: refused with the variables and the position as they were.
+    pool.exhausted = true;
+    CSaveArray again;
+    reader[0].data = &again;
+    reader[1].data = &again;
+    Reading r2(*bytes);
+    EXPECT_THROW(r2.ar >> CSaveTable(2, 2, reader, &Pool::Take, &pool), CMemoryException);
+    EXPECT_EQ(again.elements, nullptr);
+    EXPECT_EQ(again.count, 0);
+    EXPECT_EQ(r2.ar.Tell(), 0u);
+  }
+}
+
+// A refused record leaves what it took from the allocator to the allocator's
+// owner: nothing is released to the heap (the sanitizer build would see it).
+TEST(SaveTable, ARefusedRecordLeavesTheAllocatorsBuffersToItsOwner) {
+  Bytes body;
+  Append(body, WORD{0x6a01});
+  Append(body, WORD{1});
+  for (int i = 0; i < 3; ++i) Append(body, 1.0f);
+  Append(body, WORD{0xee05});  // an object entry whose end lies outside the record
+  Append(body, DWORD{100000});
+  Pool pool;
+  CSaveArray points;
+  CSaveTable::Entry reader[] = {{SaveCode(0x6a, 1), &points}};
+  Reading r(Record(8, body));
+  EXPECT_THROW(r.ar >> CSaveTable(8, 1, reader, &Pool::Take, &pool), CArchiveException);
+  EXPECT_EQ(points.elements, nullptr);
+  EXPECT_EQ(r.ar.Tell(), 0u);
+  EXPECT_GT(pool.used, 0u);
+}

@@ -119,6 +119,39 @@ TEST_P(ArchiveOnFile, FlushLeavesTheFileAtTheLogicalPosition) {
   EXPECT_EQ(file_->GetPosition(), 14u);
 }
 
+// Peek shows what comes next without consuming it, reading ahead across the
+// buffer's end when it must; positions, later reads and seeks back into what
+// was read ahead stay right.
+TEST_P(ArchiveOnFile, PeekLooksAheadAcrossTheBuffersEnd) {
+  std::vector<BYTE> data(200);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<BYTE>(i);
+  file_->Write(data.data(), static_cast<UINT>(data.size()));
+  file_->SeekToBegin();
+  BYTE buffer[64];
+  CArchive ar(file_.get(), CArchive::load, sizeof buffer, buffer);
+  BYTE first[50];
+  ASSERT_EQ(ar.Read(first, 50), 50u);
+  const BYTE* ahead = ar.Peek(40);  // 14 bytes left in the buffer, 26 more from the file
+  ASSERT_NE(ahead, nullptr);
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(ahead[i], 50 + i) << i;
+  EXPECT_EQ(ar.Tell(), 50u);
+  ar.Consume(10);
+  EXPECT_EQ(ar.Tell(), 60u);
+  BYTE next = 0;
+  ar >> next;
+  EXPECT_EQ(next, 60);
+  ar.SeekTo(52);
+  ar >> next;
+  EXPECT_EQ(next, 52);
+  EXPECT_EQ(ar.Peek(65), nullptr);  // larger than the buffer
+  EXPECT_EQ(ar.Tell(), 53u);
+  ar.SeekTo(190);
+  EXPECT_EQ(ar.Peek(11), nullptr);  // beyond the file's end
+  EXPECT_EQ(ar.Tell(), 190u);
+  ASSERT_NE(ar.Peek(10), nullptr);
+  EXPECT_EQ(ar.Peek(10)[9], 199);
+}
+
 TEST_P(ArchiveOnFile, StringsRoundTripInEveryLengthForm) {
   const std::vector<CString> texts = {"", "a", CString('x', 254), CString('y', 255), CString('z', 70000),
                                       "12.50\xC2\xB0"};

@@ -430,3 +430,33 @@ TEST(T3dRead, PointersThatAreNoLiveDatabaseAreReportedAndIgnored) {
 }
 
 }  // namespace
+
+// A polygon whose arrays of pointers are larger than the database's blocks
+// of memory gets them whole, next to the records before and after it.
+TEST(T3dRead, VertexArraysLargerThanABlockOfTheDatabaseReadWhole) {
+  const int count = 9000;  // 72 000 bytes of pointers per array
+  std::vector<CPoint3f> points(count);
+  std::vector<CUnitV3f> normals(count, CUnitV3f(0, 0, 1));
+  for (int i = 0; i < count; ++i) points[i] = CPoint3f(static_cast<float>(i), 0, 0);
+  CSaveArray p{static_cast<WORD>(count), points.data()}, n{static_cast<WORD>(count), normals.data()};
+  CSaveArray small{3, points.data()};
+  Reading in(Stream([&](CArchive& ar) {
+    Put(ar, kPolygon, {{SaveCode(kKindPoints, 1), &small}});
+    Put(ar, kPolygon, {{SaveCode(kKindPoints, 1), &p}, {SaveCode(kKindVectors, 3), &n}});
+    Put(ar, kPolygon, {{SaveCode(kKindPoints, 1), &small}});
+  }));
+  Db db = Read(in.ar);
+  std::vector<const CT3dVertexNode*> nodes;
+  for (CT3dNode* node : Nodes(db)) nodes.push_back(dynamic_cast<const CT3dVertexNode*>(node));
+  ASSERT_EQ(nodes.size(), 3u);
+  ASSERT_TRUE(nodes[0] && nodes[1] && nodes[2]);
+  const CT3dVertexNode& big = *nodes[1];
+  ASSERT_EQ(big.VertexCount(), count);
+  ASSERT_EQ(big.normals.pointerCount, count);
+  for (int i = 0; i < count; i += 997) {
+    EXPECT_EQ(*big.points.Pointers()[i], points[i]);
+    EXPECT_EQ(big.normals.Pointers()[i], big.normals.Element(i));
+  }
+  EXPECT_EQ(*big.points.Pointers()[count - 1], points[count - 1]);
+  EXPECT_EQ(*nodes[2]->points.Pointers()[2], points[2]);
+}
