@@ -21,8 +21,9 @@ struct KeptBlocks {
   std::vector<void*> blocks;
 };
 
+// Never destroyed: a database deleted late in the process's exit still finds it.
 KeptBlocks& Kept() {
-  static KeptBlocks kept;
+  static KeptBlocks& kept = *new KeptBlocks;
   return kept;
 }
 
@@ -34,6 +35,13 @@ CNodeArena::~CNodeArena() {
     newest_ = block->previous;
     if (!KeepBlock(block)) std::free(block);
   }
+}
+
+void CNodeArena::ReleaseKeptBlocks() {
+  KeptBlocks& kept = Kept();
+  const std::lock_guard<std::mutex> hold(kept.lock);
+  for (void* block : kept.blocks) std::free(block);
+  kept.blocks.clear();
 }
 
 CNodeArena::Block* CNodeArena::TakeKeptBlock() {

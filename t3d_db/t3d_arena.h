@@ -29,6 +29,10 @@ class CNodeArena {
     return p;
   }
 
+  // Gives the blocks kept for later databases back to the system (when the
+  // library is unloaded).
+  static void ReleaseKeptBlocks();
+
   static constexpr std::size_t kBlockSize = 64 * 1024;
   static constexpr std::size_t kKeptBlocks = 512;  // 32 MiB
   static constexpr std::size_t kAlignment = alignof(std::max_align_t);

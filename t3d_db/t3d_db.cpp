@@ -21,7 +21,10 @@ bool AttachT3dDb() {
   return true;
 }
 
-void DetachT3dDb() { TRACE("T3D_DB.DLL Terminating!\n"); }
+void DetachT3dDb() {
+  t3d::CNodeArena::ReleaseKeptBlocks();
+  TRACE("T3D_DB.DLL Terminating!\n");
+}
 
 // The databases that T3dDbRead made and T3dDbDelete has not destroyed yet.
 std::unordered_set<const t3d::CT3dDb*>& LiveDatabases() {
