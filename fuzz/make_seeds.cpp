@@ -11,6 +11,7 @@
 
 #include "archive_ops.h"
 #include "fuzz_support.h"
+#include "t3d_seeds.h"
 #include "tarn/camera.h"
 #include "tarn/grid.h"
 #include "tarn/light.h"
@@ -231,6 +232,11 @@ void FileSeeds(const fs::path& dir) {
   }
 }
 
+// The T3D streams, recorded through the recording device (t3d_seeds.cpp).
+void T3dDbSeeds(const fs::path& dir) {
+  for (const tarn_fuzz::NamedSeed& seed : tarn_fuzz::T3dStreamSeeds()) Save(dir, seed.name, seed.bytes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -247,5 +253,6 @@ int main(int argc, char** argv) {
   FamilySeeds(root / "family_fuzz");
   RenderEnvSeeds(root / "rendenv_fuzz");
   TextsSeeds(root / "texts_fuzz");
+  T3dDbSeeds(root / "t3d_db_fuzz");
   return 0;
 }
