@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "tarn/save_tbl.h"
 
@@ -95,6 +96,19 @@ inline int MatchEntry(const CSaveTable& table, WORD code, int& lastMatched) {
     if (table[i].code == code) return lastMatched = i;
   }
   return -1;
+}
+
+// The identifier and end position of the record header at the current
+// position, if there is one there that starts with the magic; the position
+// is unchanged.
+inline bool PeekHeader(CArchive& ar, DWORD& id, DWORD& end) {
+  const BYTE* header = ar.Peek(CSaveTable::kHeaderSize);
+  if (!header) return false;
+  DWORD magic = 0;
+  std::memcpy(&magic, header, 4);
+  std::memcpy(&id, header + 4, 4);
+  std::memcpy(&end, header + 8, 4);
+  return magic == CSaveTable::kMagic;
 }
 
 // Reads the next record when the table and the record hold only values and

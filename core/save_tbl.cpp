@@ -683,18 +683,6 @@ void ReadRecord(CArchive& ar, const CSaveTable& table, ReadLog& log) {
   reader.Read();
 }
 
-// The 12 bytes of a record header at the current position, if there are any
-// and they start with the magic; the position is unchanged.
-bool PeekHeader(CArchive& ar, DWORD& id, DWORD& end) {
-  const BYTE* header = ar.Peek(CSaveTable::kHeaderSize);
-  if (!header) return false;
-  DWORD magic = 0;
-  std::memcpy(&magic, header, 4);
-  std::memcpy(&id, header + 4, 4);
-  std::memcpy(&end, header + 8, 4);
-  return magic == CSaveTable::kMagic;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -737,7 +725,7 @@ int CSaveTable::GetId(CArchive& ar, DWORD& id) {
   ASSERT(ar.IsLoading());
   if (!ar.IsLoading()) return 0;
   DWORD found = 0, end = 0;
-  if (!PeekHeader(ar, found, end)) return 0;
+  if (!tarn::PeekHeader(ar, found, end)) return 0;
   id = found;
   return 1;
 }
@@ -746,7 +734,7 @@ int CSaveTable::Skip(CArchive& ar) {
   ASSERT(ar.IsLoading());
   if (!ar.IsLoading()) return 0;
   DWORD id = 0, end = 0;
-  if (!PeekHeader(ar, id, end)) return 0;
+  if (!tarn::PeekHeader(ar, id, end)) return 0;
   const ULONGLONG at = ar.Tell();
   if (end < at + kHeaderSize + 2 || end > FileLength(ar)) return 0;
   ar.SeekTo(end);

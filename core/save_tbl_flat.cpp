@@ -36,13 +36,8 @@ struct Found {
 // the record is small enough to be looked at whole, or 0. A record that Peek
 // shows whole lies inside the file.
 ULONGLONG EndOfRecord(CArchive& ar, const CSaveTable& table, ULONGLONG start) {
-  const BYTE* header = ar.Peek(CSaveTable::kHeaderSize);
-  if (!header) return 0;
-  DWORD magic = 0, id = 0, end = 0;
-  std::memcpy(&magic, header, 4);
-  std::memcpy(&id, header + 4, 4);
-  std::memcpy(&end, header + 8, 4);
-  if (magic != CSaveTable::kMagic || id != table.Id()) return 0;
+  DWORD id = 0, end = 0;
+  if (!tarn::PeekHeader(ar, id, end) || id != table.Id()) return 0;
   if (end < start + CSaveTable::kHeaderSize + 2 || end - start > kRecordMax) return 0;
   return end;
 }
