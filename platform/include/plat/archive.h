@@ -49,9 +49,18 @@ class CArchive {
   // the archive's buffer as needed. Null when fewer are left in the file or
   // `count` is larger than the buffer. Valid until the next operation on the
   // archive.
-  const BYTE* Peek(UINT count);
+  const BYTE* Peek(UINT count) {
+    if (count <= static_cast<std::size_t>(end_ - cur_) && file_ && IsLoading()) return cur_;
+    return PeekThroughBuffer(count);
+  }
   // Loading: consumes `count` bytes that Peek has shown.
-  void Consume(UINT count);
+  void Consume(UINT count) {
+    if (count <= static_cast<std::size_t>(end_ - cur_)) {
+      cur_ += count;
+      return;
+    }
+    ConsumeTooMuch(count);
+  }
   void Write(const void* buffer, UINT count);
   void Flush();
   // The archive's logical position in the file: the file's position plus what
@@ -132,6 +141,8 @@ class CArchive {
   }
   void CheckAttached() const;
   UINT ReadThroughBuffer(void* buffer, UINT count);
+  const BYTE* PeekThroughBuffer(UINT count);
+  void ConsumeTooMuch(UINT count);
   void FillBuffer();
   const char* FileName() const;
   void WriteCount(DWORD count);
@@ -144,6 +155,9 @@ class CArchive {
   std::size_t bufSize_;
   BYTE* cur_;  // next byte to read or write
   BYTE* end_;  // storing: end of the buffer; loading: end of the data read ahead
+  // Loading, while data is read ahead (end_ != buf_): the file's position at
+  // end_. The file is not moved under an archive that holds read-ahead data.
+  ULONGLONG readEnd_ = 0;
   UINT schema_ = 0xFFFF;
   // Classes and objects written or read so far, indexed by their tags.
   std::vector<const CRuntimeClass*> classes_;

@@ -49,9 +49,10 @@ void CArchive::CheckAttached() const {
 const char* CArchive::FileName() const { return file_ ? file_->GetFilePath().c_str() : nullptr; }
 
 void CArchive::FillBuffer() {
+  cur_ = end_ = buf_;
   const UINT n = file_->Read(buf_, static_cast<UINT>(bufSize_));
-  cur_ = buf_;
   end_ = buf_ + n;
+  readEnd_ = file_->GetPosition();
 }
 
 UINT CArchive::ReadThroughBuffer(void* buffer, UINT count) {
@@ -62,6 +63,7 @@ UINT CArchive::ReadThroughBuffer(void* buffer, UINT count) {
   while (total < count) {
     if (cur_ == end_) {
       if (count - total >= bufSize_) {
+        cur_ = end_ = buf_;
         const UINT n = file_->Read(out + total, count - total);
         total += n;
         break;
@@ -77,7 +79,7 @@ UINT CArchive::ReadThroughBuffer(void* buffer, UINT count) {
   return total;
 }
 
-const BYTE* CArchive::Peek(UINT count) {
+const BYTE* CArchive::PeekThroughBuffer(UINT count) {
   CheckAttached();
   if (IsStoring()) AfxThrowArchiveException(CArchiveException::writeOnly, FileName());
   if (count <= static_cast<std::size_t>(end_ - cur_)) return cur_;
@@ -91,13 +93,15 @@ const BYTE* CArchive::Peek(UINT count) {
     const UINT n = file_->Read(end_, static_cast<UINT>(bufSize_ - static_cast<std::size_t>(end_ - buf_)));
     if (n == 0) return nullptr;
     end_ += n;
+    readEnd_ = file_->GetPosition();
   }
   return cur_;
 }
 
-void CArchive::Consume(UINT count) {
+// More than Peek has shown: a caller error; what is there is consumed.
+void CArchive::ConsumeTooMuch(UINT count) {
   ASSERT(count <= static_cast<std::size_t>(end_ - cur_));
-  cur_ += std::min<std::size_t>(count, static_cast<std::size_t>(end_ - cur_));
+  cur_ = end_;
 }
 
 void CArchive::Write(const void* buffer, UINT count) {
@@ -134,15 +138,15 @@ void CArchive::Flush() {
 
 ULONGLONG CArchive::Tell() const {
   CheckAttached();
+  if (IsLoading() && end_ != buf_) return readEnd_ - static_cast<ULONGLONG>(end_ - cur_);
   const ULONGLONG filePos = file_->GetPosition();
-  if (IsStoring()) return filePos + static_cast<ULONGLONG>(cur_ - buf_);
-  return filePos - static_cast<ULONGLONG>(end_ - cur_);
+  return IsStoring() ? filePos + static_cast<ULONGLONG>(cur_ - buf_) : filePos;
 }
 
 void CArchive::SeekTo(ULONGLONG position) {
   CheckAttached();
   if (IsLoading() && end_ != buf_) {
-    const ULONGLONG bufferEnd = file_->GetPosition();
+    const ULONGLONG bufferEnd = readEnd_;
     const ULONGLONG bufferStart = bufferEnd - static_cast<ULONGLONG>(end_ - buf_);
     if (position >= bufferStart && position <= bufferEnd) {
       cur_ = buf_ + (position - bufferStart);
