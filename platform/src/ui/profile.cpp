@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <strings.h>
@@ -144,7 +145,10 @@ bool WriteIniValue(const std::string& path, std::string_view section, std::strin
       lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
     } else {
       if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
-      lines.push_back("[" + std::string(section) + "]");
+      std::string header = "[";
+      header.append(section);
+      header += ']';
+      lines.push_back(std::move(header));
       lines.push_back(entry);
     }
   }
