@@ -6,7 +6,6 @@
 // entry-by-entry reader, which reads the same values and reports the damage.
 #include "save_kinds.h"
 
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,7 +19,6 @@ using tarn::KindClass;
 
 constexpr ULONGLONG kRecordMax = 4096;  // records up to the size of the usual archive buffer
 constexpr int kEntriesMax = 32;
-constexpr int kTableMax = 64;  // entries filled are kept as bits
 
 // An entry of the body that fills a variable of the table.
 struct Found {
@@ -42,10 +40,17 @@ ULONGLONG EndOfRecord(CArchive& ar, const CSaveTable& table, ULONGLONG start) {
   return end;
 }
 
+// Whether an entry found earlier in the body fills the table's entry `entry`.
+bool Filled(const Found* found, int count, int entry) {
+  for (int i = 0; i < count; ++i) {
+    if (found[i].entry == entry) return true;
+  }
+  return false;
+}
+
 // Walks the body's entries up to the terminator: false for anything the
 // entry-by-entry reader must see.
 bool FindEntries(const CSaveTable& table, const BYTE* body, std::size_t size, Found* found, int& count) {
-  std::uint64_t filled = 0;
   int lastMatched = -1;
   std::size_t at = 0;
   for (;;) {
@@ -70,13 +75,11 @@ bool FindEntries(const CSaveTable& table, const BYTE* body, std::size_t size, Fo
     if (bytes > size - at) return false;
     const int match = tarn::MatchEntry(table, code, lastMatched);
     if (match >= 0 && table[match].data && k.cls != KindClass::kNone) {
-      const std::uint64_t bit = std::uint64_t{1} << match;
-      if ((filled & bit) || count == kEntriesMax) return false;
+      if (count == kEntriesMax || Filled(found, count, match)) return false;
       if (k.cls == KindClass::kArray && elements > 0) {
         const auto* desc = static_cast<const CSaveArray*>(table[match].data);
         if (desc->elements && desc->count < elements) return false;
       }
-      filled |= bit;
       found[count++] = {match, k.cls == KindClass::kArray, elements, bytes, body + at, nullptr};
     }
     at += bytes;
@@ -117,7 +120,6 @@ void Store(const CSaveTable& table, const Found& f) {
 bool tarn::ReadFlatRecord(CArchive& ar, const CSaveTable& table) {
   // What the table holds besides values and arrays matters only when the
   // record holds it too: such an entry sends the record to the other reader.
-  if (table.Count() > kTableMax) return false;
   const ULONGLONG start = ar.Tell();
   const ULONGLONG end = EndOfRecord(ar, table, start);
   if (end == 0) return false;

@@ -49,6 +49,15 @@ unsigned ArrayKind(int j) {
 
 bool Allocating(int j) { return j % 2 == 0; }
 
+// The stored sizes of the value kinds 0x00 ... 0x30, as the format gives
+// them; an array kind's elements are those of its value kind (kind - 0x50).
+constexpr std::size_t kValueSizes[] = {2, 2, 4, 4, 4, 8, 8, 16, 8, 8, 4, 4, 8, 12, 12, 12, 8, 12, 16, 24, 12, 16, 12, 64, 2};
+
+std::size_t ElementSize(unsigned arrayKind) {
+  const unsigned value = arrayKind - 0x50;
+  return value <= 0x30 ? kValueSizes[value / 2] : 0;
+}
+
 bool Filled(const BYTE* p, std::size_t n, BYTE value) {
   for (std::size_t i = 0; i < n; ++i)
     if (p[i] != value) return false;
@@ -358,6 +367,22 @@ bool AllKinds::Untouched() const {
   const Inner& in = *inner_.front();
   return in.value == 0xA5A5A5A5 && in.points.count == 0 && !in.points.elements && in.name.count == 0 &&
          !in.name.elements && in.list.IsEmpty() && !in.object;
+}
+
+bool AllKinds::SameValues(const AllKinds& other) const {
+  if (std::memcmp(scalars_, other.scalars_, sizeof scalars_) != 0) return false;
+  for (int j = 0; j < kArrayKinds; ++j) {
+    const CSaveArray& a = arrays_[j];
+    const CSaveArray& b = other.arrays_[j];
+    if (a.count != b.count) return false;
+    if (!Allocating(j)) {
+      if (std::memcmp(fixed_[j], other.fixed_[j], sizeof fixed_[j]) != 0) return false;
+      continue;
+    }
+    if ((a.elements == nullptr) != (b.elements == nullptr)) return false;
+    if (a.elements && std::memcmp(a.elements, b.elements, a.count * ElementSize(ArrayKind(j))) != 0) return false;
+  }
+  return true;
 }
 
 void AllKinds::Release(std::vector<CObject*>& graph) {

@@ -80,6 +80,8 @@ class AllKinds {
 
   // After a refused read: every variable as it was before it.
   bool Untouched() const;
+  // Whether the values and arrays read equal those `other` read.
+  bool SameValues(const AllKinds& other) const;
   // After a read: checks that what was read is consistent (aborting if not),
   // hands the platform objects to `graph`, releases everything else and puts
   // the variables back to their initial values.

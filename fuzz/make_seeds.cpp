@@ -53,7 +53,9 @@ void SaveTableSeeds(const fs::path& dir) {
     unsigned lo, hi;
   };
   const Range ranges[] = {{"scalars", 0x00, 0x4e},  {"arrays", 0x50, 0x9e},  {"lists", 0xa0, 0xb0},
-                          {"platform", 0xb2, 0xe2}, {"objects", 0xe4, 0xfc}, {"nested", 0xfe, 0xfe}};
+                          {"platform", 0xb2, 0xe2}, {"objects", 0xe4, 0xfc}, {"nested", 0xfe, 0xfe},
+                          // Records of values and arrays only, which are read in one piece.
+                          {"values_and_arrays", 0x00, 0x6a}, {"arrays_after_strings", 0x6e, 0x9e}};
   std::vector<CSaveTable::Entry> storage;
   for (const Range& r : ranges) {
     const CSaveTable subset = full->Subset(r.lo, r.hi, storage);
