@@ -2,8 +2,9 @@
 // record of a T3D stream and most bodies of the scene objects. The record is
 // looked at in the archive's buffer, its entries are found and checked there,
 // the arrays' buffers are allocated, and only then are the variables filled
-// and the record consumed, so nothing has to be undone. Whatever does not check out is left to the
-// entry-by-entry reader, which reads the same values and reports the damage.
+// and the record consumed, so nothing has to be undone. Whatever does not
+// check out is left to the entry-by-entry reader, which reads the same values
+// and reports the damage.
 #include "save_kinds.h"
 
 #include <cstdlib>

@@ -284,7 +284,6 @@ class CT3dGridNode final : public CT3dNode {
 template <class T>
 struct VertexArray {
   VertexArray() = default;
-  ~VertexArray() = default;
   VertexArray(const VertexArray&) = delete;
   VertexArray& operator=(const VertexArray&) = delete;
 
