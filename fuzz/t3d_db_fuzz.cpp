@@ -1,11 +1,13 @@
 // Fuzz target of the T3D database: any bytes are read as a T3D stream
 // (refused with the archive exception, or read as far as they go), resolved
-// against an environment, played into a device that reads every value each
-// call hands it, and deleted. Damaged streams are not caller errors of the
-// target, so the reports they cause are only counted.
+// against the environment an exported file carries after it (or one of the
+// target's own), played into a device that reads every value each call hands
+// it, and deleted. Damaged streams are not caller errors of the target, so
+// the reports they cause are only counted.
 #include <cstddef>
 #include <cstdint>
 #include <cwchar>
+#include <memory>
 
 #include "plat/afx.h"
 #include "plat/debug.h"
@@ -17,7 +19,9 @@
 #include "tarn/material.h"
 #include "tarn/renddevx.h"
 #include "tarn/rendenv.h"
+#include "tarn/save_tbl.h"
 #include "tarn/t3d_db.h"
+#include "tarn/t3d_stream.h"
 
 namespace {
 
@@ -174,6 +178,22 @@ bool Initialize() {
   return attached;
 }
 
+// The environment between the markers that follow the stream, or null when
+// there is none or it is refused.
+std::unique_ptr<CTarnRenderEnv> ReadCarriedEnvironment(CArchive& ar) {
+  try {
+    DWORD id = 0;
+    if (!CSaveTable::GetId(ar, id) || id != t3d::kEnvStart || !CSaveTable::Skip(ar)) return nullptr;
+    auto carried = std::make_unique<CTarnRenderEnv>();
+    carried->Serialize(ar);
+    return carried;
+  } catch (const CArchiveException&) {
+  } catch (const CFileException&) {
+  } catch (const CMemoryException&) {
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -191,9 +211,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const CFileException&) {
     return 0;
   }
+  // An exported file carries its environment after the stream: the stream's
+  // references are resolved against it, as an application does.
+  std::unique_ptr<CTarnRenderEnv> carried = ReadCarriedEnvironment(ar);
   if (db) {
     TouchingDevice device;
-    T3dDbResolve(db, env);
+    T3dDbResolve(db, carried ? carried.get() : env);
     T3dDbDraw(db, &device, 0);
     T3dDbDraw(db, &device, T3D_DRAW_CONTENT_ONLY | T3D_DRAW_NO_DOC_GRID);
     T3dDbDelete(db);
