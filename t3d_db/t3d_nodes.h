@@ -4,7 +4,6 @@
 // the device call of its record (t3d_draw.cpp).
 #pragma once
 
-#include <memory>
 #include <utility>
 #include <vector>
 
