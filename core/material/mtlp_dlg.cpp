@@ -72,10 +72,14 @@ int SliderEntry(UINT id) {
 bool IsSizeField(UINT id) { return id == IDC_TARN_MTL_LINE_WEIGHT || id == IDC_TARN_MTL_POINT_SIZE; }
 
 // The slider position of a value: value x 200, truncated, within the range.
+// A thousandth of a position is allowed for the rounding of single
+// precision, so that a value read from three decimals, or a roughness
+// rebuilt from the exponent it gave, finds the position it came from.
 int SliderPosition(float value) {
+  constexpr float kRoundingAllowance = 0.001f;
   if (!(value > 0.0f)) return 0;
   if (value >= 1.0f) return Dlg::kSliderMax;
-  return static_cast<int>(value * static_cast<float>(Dlg::kSliderMax));
+  return static_cast<int>(value * static_cast<float>(Dlg::kSliderMax) + kRoundingAllowance);
 }
 
 float SliderValue(int position) { return static_cast<float>(position) / static_cast<float>(Dlg::kSliderMax); }
