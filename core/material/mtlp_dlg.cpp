@@ -47,10 +47,6 @@ constexpr UINT kChooseIds[Dlg::kColours] = {IDC_TARN_MTL_FACE_CHOOSE, IDC_TARN_M
 
 constexpr DWORD ColourBit(int value) { return DWORD{1} << value; }
 
-// The face-style bits of the four check boxes.
-constexpr WORD kStyleBits = CTarnMaterial::kFacesLit | CTarnMaterial::kFacesSmooth | CTarnMaterial::kFacesFilled |
-                            CTarnMaterial::kFaceEdges;
-
 constexpr const char* kInitialDataOutOfRange = "Warning: initial dialog data is out of range.\n";
 
 // The colour value whose edit has `id`; -1 for none.
