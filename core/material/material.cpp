@@ -286,4 +286,3 @@ CTarnMaterial* CTarnMaterial::TReadObj(CArchive& ar) {
   return static_cast<CTarnMaterial*>(TarnReadObjRecord(ar, kFamily));
 }
 
-BOOL CTarnMaterial::Dialogue(DWORD) { return FALSE; }

@@ -489,8 +489,15 @@ class CTarnMaterial : public CTarnNamedObj {
   // Reads one object record of the material family; null when nothing was created.
   static CTarnMaterial* TReadObj(CArchive& ar);
 
-  // Runs the material properties dialog; until that dialog exists the
-  // material is left as it is and the result is FALSE.
+  // The flags of Dialogue: the name is shown read-only.
+  enum DialogueFlags : DWORD { kDlgNameReadOnly = 0x0001 };
+  // Runs the material properties dialog on the material (face and line
+  // colour, diffuse and specular colour, a roughness from which the specular
+  // exponent and the ambient, diffuse and specular factors are rebuilt, four
+  // face-style switches, line width and point size; the name is shown only).
+  // When the user confirms with at least one change the values are written
+  // back through the setters (colour specs and factors become constants) and
+  // the result is TRUE; otherwise nothing changes and the result is FALSE.
   BOOL Dialogue(DWORD flags) override;
 
  private:

@@ -5,6 +5,7 @@
 #include "plat/types.h"
 
 // Property dialogs.
+constexpr UINT IDD_TARN_MATERIAL_PROPERTIES = 534;
 constexpr UINT IDD_TARN_LIGHT_PROPERTIES = 535;
 
 // Keypad dialogs.
@@ -42,6 +43,48 @@ constexpr UINT IDC_TARN_LIGHT_RED = 1142;
 constexpr UINT IDC_TARN_LIGHT_GREEN = 1143;
 constexpr UINT IDC_TARN_LIGHT_DIMMER = 1144;
 constexpr UINT IDC_TARN_LIGHT_BLUE = 1145;
+
+// Material properties dialog controls: the name (an edit or a static text),
+// the face, line, diffuse and specular colours (an edit and a slider for each
+// of red, green and blue, and a button that opens the colour chooser), the
+// roughness slider, the four face-style check boxes, line weight and point size.
+constexpr UINT IDC_TARN_MTL_NAME = 1143;
+constexpr UINT IDC_TARN_MTL_NAME_TEXT = 1144;
+constexpr UINT IDC_TARN_MTL_FACE_RED = 1173;
+constexpr UINT IDC_TARN_MTL_FACE_GREEN = 1145;
+constexpr UINT IDC_TARN_MTL_FACE_BLUE = 1146;
+constexpr UINT IDC_TARN_MTL_FACE_RED_SLIDER = 1174;
+constexpr UINT IDC_TARN_MTL_FACE_GREEN_SLIDER = 1175;
+constexpr UINT IDC_TARN_MTL_FACE_BLUE_SLIDER = 1176;
+constexpr UINT IDC_TARN_MTL_LINE_RED = 1149;
+constexpr UINT IDC_TARN_MTL_LINE_GREEN = 1150;
+constexpr UINT IDC_TARN_MTL_LINE_BLUE = 1151;
+constexpr UINT IDC_TARN_MTL_LINE_RED_SLIDER = 1141;
+constexpr UINT IDC_TARN_MTL_LINE_GREEN_SLIDER = 1147;
+constexpr UINT IDC_TARN_MTL_LINE_BLUE_SLIDER = 1148;
+constexpr UINT IDC_TARN_MTL_DIFFUSE_RED = 1157;
+constexpr UINT IDC_TARN_MTL_DIFFUSE_GREEN = 1158;
+constexpr UINT IDC_TARN_MTL_DIFFUSE_BLUE = 1159;
+constexpr UINT IDC_TARN_MTL_DIFFUSE_RED_SLIDER = 1154;
+constexpr UINT IDC_TARN_MTL_DIFFUSE_GREEN_SLIDER = 1155;
+constexpr UINT IDC_TARN_MTL_DIFFUSE_BLUE_SLIDER = 1156;
+constexpr UINT IDC_TARN_MTL_SPECULAR_RED = 1163;
+constexpr UINT IDC_TARN_MTL_SPECULAR_GREEN = 1164;
+constexpr UINT IDC_TARN_MTL_SPECULAR_BLUE = 1165;
+constexpr UINT IDC_TARN_MTL_SPECULAR_RED_SLIDER = 1160;
+constexpr UINT IDC_TARN_MTL_SPECULAR_GREEN_SLIDER = 1161;
+constexpr UINT IDC_TARN_MTL_SPECULAR_BLUE_SLIDER = 1162;
+constexpr UINT IDC_TARN_MTL_ROUGHNESS_SLIDER = 1152;
+constexpr UINT IDC_TARN_MTL_POINT_SIZE = 1167;
+constexpr UINT IDC_TARN_MTL_LINE_WEIGHT = 1168;
+constexpr UINT IDC_TARN_MTL_LIGHTED = 1169;
+constexpr UINT IDC_TARN_MTL_SMOOTHED = 1170;
+constexpr UINT IDC_TARN_MTL_FILLED = 1171;
+constexpr UINT IDC_TARN_MTL_EDGED = 1172;
+constexpr UINT IDC_TARN_MTL_FACE_CHOOSE = 1177;
+constexpr UINT IDC_TARN_MTL_LINE_CHOOSE = 1178;
+constexpr UINT IDC_TARN_MTL_DIFFUSE_CHOOSE = 1179;
+constexpr UINT IDC_TARN_MTL_SPECULAR_CHOOSE = 1180;
 
 // The id of labels and group boxes that no code reaches.
 constexpr UINT IDC_TARN_STATIC = 0xFFFF;
@@ -108,6 +151,29 @@ constexpr UINT IDC_TARN_DB_NEW = 1253;
 constexpr UINT IDC_TARN_DB_COPY = 1254;
 constexpr UINT IDC_TARN_DB_DELETE = 1255;
 constexpr UINT IDC_TARN_DB_RENAME = 1256;
+// The name dialog of the database commands New, Copy and Rename: a prompt and
+// the name's edit field.
+constexpr UINT IDD_TARN_DB_NAME = 541;
+constexpr UINT IDC_TARN_DB_NAME_PROMPT = 1257;
+constexpr UINT IDC_TARN_DB_NAME_EDIT = 1258;
+// The texts of the database commands; %1 is the kind of member ("material",
+// "camera", "light", "grid"), %2 a name.
+constexpr UINT IDS_TARN_DB_NEW_TITLE = 50334;
+constexpr UINT IDS_TARN_DB_COPY_TITLE = 50335;
+constexpr UINT IDS_TARN_DB_RENAME_TITLE = 50336;
+constexpr UINT IDS_TARN_DB_NEW_PROMPT = 50337;
+constexpr UINT IDS_TARN_DB_COPY_PROMPT = 50338;
+constexpr UINT IDS_TARN_DB_RENAME_PROMPT = 50339;
+constexpr UINT IDS_TARN_DB_NAME_EMPTY = 50340;
+constexpr UINT IDS_TARN_DB_NAME_TAKEN = 50341;
+constexpr UINT IDS_TARN_DB_DELETE_ASK = 50342;
+constexpr UINT IDS_TARN_DB_DELETE_LOCKED = 50343;
+constexpr UINT IDS_TARN_DB_DELETE_HELD = 50344;
+constexpr UINT IDS_TARN_DB_RENAME_LOCKED = 50345;
+constexpr UINT IDS_TARN_DB_KIND_MATERIAL = 50346;
+constexpr UINT IDS_TARN_DB_KIND_CAMERA = 50347;
+constexpr UINT IDS_TARN_DB_KIND_LIGHT = 50348;
+constexpr UINT IDS_TARN_DB_KIND_GRID = 50349;
 
 // The name of the document's own default grid, which a T3D playback can leave out.
 constexpr UINT IDS_TARN_DOC_DEFAULT_GRID = 50167;

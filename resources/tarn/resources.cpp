@@ -37,6 +37,7 @@ const std::vector<plat::DialogTemplate>& Dialogs() {
   static const std::vector<plat::DialogTemplate> all =
       Join<plat::DialogTemplate>({{kDialogs, kDialogCount},
                                   {kFrameDialogs, kFrameDialogCount},
+                                  {kMaterialDialogs, kMaterialDialogCount},
                                   {kRenderEnvDialogs, kRenderEnvDialogCount}});
   return all;
 }

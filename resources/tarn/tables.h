@@ -30,6 +30,10 @@ extern const std::size_t kFrameDialogCount;
 extern const plat::BitmapResource kFrameBitmaps[];
 extern const std::size_t kFrameBitmapCount;
 
+// The material properties dialog.
+extern const plat::DialogTemplate kMaterialDialogs[];
+extern const std::size_t kMaterialDialogCount;
+
 // The render environment: the names of its default materials and its four
 // database dialogs.
 extern const plat::StringResource kRenderEnvStrings[];

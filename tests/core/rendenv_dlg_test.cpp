@@ -1,7 +1,8 @@
 // The render environment's database dialogs through the headless driver: the
 // members listed in order with their objects, "&Open..." enabled by a
-// selection, the hidden buttons' enabled states, a member's dialog that
-// reports a change, and the flag that shows no dialog.
+// selection, the commands' enabled states, a member's dialog that reports a
+// change, and the flag that shows no dialog. The commands themselves are in
+// rendenv_db_commands_test.cpp.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,8 +53,8 @@ TEST_F(DatabaseDialogTest, ListsTheMembersAndOpensTheSelectedOne) {
     EXPECT_EQ(d.ItemData(kList, 4), reinterpret_cast<DWORD_PTR>(static_cast<CTarnNamedObj*>(changing)));
     EXPECT_EQ(d.CurSel(kList), -1);
     EXPECT_FALSE(d.Enabled(IDC_TARN_DB_OPEN));
-    for (int hidden : {IDC_TARN_DB_NEW, IDC_TARN_DB_COPY, IDC_TARN_DB_DELETE, IDC_TARN_DB_RENAME})
-      EXPECT_FALSE(d.Visible(hidden)) << hidden;
+    for (int command : {IDC_TARN_DB_NEW, IDC_TARN_DB_COPY, IDC_TARN_DB_DELETE, IDC_TARN_DB_RENAME})
+      EXPECT_TRUE(d.Visible(command)) << command;
 
     d.Choose(kList, "glossy");
     EXPECT_TRUE(d.Enabled(IDC_TARN_DB_OPEN));
@@ -86,7 +87,10 @@ TEST_F(DatabaseDialogTest, AChangeIsReportedOnlyWithOk) {
   EXPECT_EQ(plat::headless::PendingDialogScripts(), 0);
 }
 
-TEST_F(DatabaseDialogTest, HiddenButtonsFollowTheSelectionAndTheFlags) {
+TEST_F(DatabaseDialogTest, CommandsFollowTheSelectionAndTheFlags) {
+  // What the selected member itself does not allow (the locked "default", a
+  // member held elsewhere) stays enabled and is refused with a message.
+  const CTarnMaterial* held = env.MaterialGet("glossy");
   struct Case {
     DWORD flags;
     const char* select;  // null: no selection
@@ -95,7 +99,7 @@ TEST_F(DatabaseDialogTest, HiddenButtonsFollowTheSelectionAndTheFlags) {
   const Case cases[] = {
       {0, nullptr, true, false, false, false},
       {0, "glossy", true, true, true, true},
-      {0, "default", true, true, false, false},  // EditFlags 0x0003
+      {0, "default", true, true, true, true},
       {CTarnRenderEnv::kDlgNoNew, "glossy", false, false, true, true},
       {CTarnRenderEnv::kDlgNoDelete, "glossy", true, true, false, true},
       {CTarnRenderEnv::kDlgNoRename, "glossy", true, true, true, false},
@@ -112,15 +116,6 @@ TEST_F(DatabaseDialogTest, HiddenButtonsFollowTheSelectionAndTheFlags) {
     });
     EXPECT_FALSE(env.MaterialDialogue(c.flags));
   }
-
-  // A member held elsewhere cannot be deleted.
-  const CTarnMaterial* held = env.MaterialGet("glossy");
-  plat::headless::ScriptDialog(IDD_TARN_MATERIAL_DB, [&](DialogDriver& d) {
-    d.Choose(kList, "glossy");
-    EXPECT_FALSE(d.Enabled(IDC_TARN_DB_DELETE));
-    d.Cancel();
-  });
-  env.MaterialDialogue(0);
   held->TarnRelease();
 }
 

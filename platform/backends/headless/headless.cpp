@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "plat/debug.h"
@@ -55,11 +56,14 @@ class HeadlessBackend final : public Backend {
   int SystemMetric(int index) override;
   ScreenMeasures Screen() override { return screen; }
   void ShowHelp(HWND window, DWORD data, UINT command) override { help.push_back({window, data, command}); }
+  bool ChooseColor(const ColorRequest& request, COLORREF& chosen) override;
 
   void Reset();
 
   std::vector<MessageBoxRecord> boxes;
   std::deque<int> answers;
+  std::vector<ColorDialogRecord> colorDialogs;
+  std::deque<std::optional<COLORREF>> colorAnswers;  // nullopt: cancel
   std::vector<UINT> beeps;
   std::vector<HelpRecord> help;
   std::set<int> keysDown;
@@ -76,6 +80,8 @@ HeadlessBackend& Instance() {
 void HeadlessBackend::Reset() {
   boxes.clear();
   answers.clear();
+  colorDialogs.clear();
+  colorAnswers.clear();
   beeps.clear();
   help.clear();
   keysDown.clear();
@@ -101,6 +107,19 @@ int HeadlessBackend::MessageBox(const MessageBoxRequest& request) {
   const std::vector<int> buttons = ButtonsOf(request.type);
   const std::size_t defaultButton = (request.type & MB_DEFMASK) >> 8;
   return buttons[defaultButton < buttons.size() ? defaultButton : 0];
+}
+
+bool HeadlessBackend::ChooseColor(const ColorRequest& request, COLORREF& chosen) {
+  colorDialogs.push_back({request.owner, request.initial});
+  if (colorAnswers.empty()) {
+    TRACE("headless: no answer for the colour chooser; it is cancelled\n");
+    return false;
+  }
+  const std::optional<COLORREF> answer = colorAnswers.front();
+  colorAnswers.pop_front();
+  if (!answer) return false;
+  chosen = *answer;
+  return true;
 }
 
 void HeadlessBackend::RunModalLoop(CDialog& dialog) {
@@ -129,6 +148,9 @@ void HeadlessBackend::RunModalLoop(CDialog& dialog) {
 
 const std::vector<MessageBoxRecord>& MessageBoxes() { return Instance().boxes; }
 void AnswerMessageBox(int answer) { Instance().answers.push_back(answer); }
+const std::vector<ColorDialogRecord>& ColorDialogs() { return Instance().colorDialogs; }
+void AnswerColorDialog(COLORREF chosen) { Instance().colorAnswers.emplace_back(chosen); }
+void CancelColorDialog() { Instance().colorAnswers.emplace_back(std::nullopt); }
 const std::vector<UINT>& Beeps() { return Instance().beeps; }
 const std::vector<HelpRecord>& HelpRequests() { return Instance().help; }
 

@@ -8,6 +8,7 @@
 #include "plat/clock.h"
 #include "plat/cmdtarget.h"
 #include "plat/coll.h"
+#include "plat/colordlg.h"
 #include "plat/com.h"
 #include "plat/cstring.h"
 #include "plat/ctrlbar.h"

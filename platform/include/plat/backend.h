@@ -36,6 +36,15 @@ struct ScreenMeasures {
 // What changed about a window.
 enum class WindowChange { shown, hidden, moved, text, enabled, style };
 
+// A colour as 0x00BBGGRR, the same type as plat/gdi.h's.
+using COLORREF = DWORD;
+
+// A colour chooser as its caller asked for it (CColorDialog).
+struct ColorRequest {
+  HWND owner = nullptr;
+  COLORREF initial = 0;  // the colour the chooser starts with
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -68,6 +77,13 @@ class Backend {
   virtual ScreenMeasures Screen() = 0;
   // The platform's help for a context (dialog help buttons, HELP_CONTEXT).
   virtual void ShowHelp(HWND window, DWORD data, UINT command) = 0;
+
+  // ---- Colour chooser ------------------------------------------------------
+  // Shows a modal colour chooser that starts at `request.initial`. True with
+  // the colour the user chose in `chosen`; false, `chosen` untouched, when the
+  // user cancelled. A backend without a chooser of its own cancels.
+  virtual bool ChooseColor(const ColorRequest& /*request*/, COLORREF& /*chosen*/) { return false; }
+  // ---- End of colour chooser -----------------------------------------------
 };
 
 // The installed backend (the headless one unless another was set).

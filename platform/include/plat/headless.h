@@ -1,7 +1,8 @@
 // The headless backend, for tests and command-line work: windows are
 // off-screen surfaces; message boxes are recorded and answered from a script
 // of answers (the box's default button, IDOK for an OK box, when none is
-// scripted); beeps and help requests are recorded; key states and system
+// scripted); colour choosers are recorded and answered the same way (a chosen
+// colour or a cancel; cancelled, with a trace, when nothing is scripted); beeps and help requests are recorded; key states and system
 // metrics are set by the test; a modal dialog is handed to the script that a
 // test registered for it, which drives it through a DialogDriver:
 //
@@ -53,6 +54,17 @@ struct HelpRecord {
 const std::vector<MessageBoxRecord>& MessageBoxes();
 // The answer of the next message box (then the one after, ...).
 void AnswerMessageBox(int answer);
+// A colour chooser as it was asked for.
+struct ColorDialogRecord {
+  HWND owner = nullptr;
+  COLORREF initial = 0;
+};
+const std::vector<ColorDialogRecord>& ColorDialogs();
+// The answer of the next colour chooser (then the one after, ...): the user
+// chooses `chosen`, or cancels.
+void AnswerColorDialog(COLORREF chosen);
+void CancelColorDialog();
+
 const std::vector<UINT>& Beeps();
 const std::vector<HelpRecord>& HelpRequests();
 void SetKeyDown(int virtualKey, bool down);
