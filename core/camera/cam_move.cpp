@@ -120,12 +120,18 @@ void CTarnCamera::MoveTurn(const MoveStep& step) {
 }
 
 // The eye moves toward or away from the target; the width follows the eye
-// distance so that the opening angle stays that of the reference camera.
+// distance so that the opening angle stays that of the reference camera. The
+// lower limits of the eye distance depend on the width: the absolute form
+// takes them from the reference camera's width, so that steps with the mouse
+// at rest recompute the same camera instead of creeping toward the target.
 void CTarnCamera::MoveApproach(const MoveStep& step) {
   const CTarnCamera& ref = *step.reference;
   const float opening = ref.width_ / ref.eyeDistance_;
-  const float distance = step.relative ? eyeDistance_ + step.cubed.y * step.dataSpace * 0.25f
-                                       : ref.eyeDistance_ - step.absolute.y * step.dataSpace * 3.0f;
+  float distance = eyeDistance_ + step.cubed.y * step.dataSpace * 0.25f;
+  if (!step.relative) {
+    width_ = ref.width_;
+    distance = ref.eyeDistance_ - step.absolute.y * step.dataSpace * 3.0f;
+  }
   EyeDistance(distance);
   width_ = eyeDistance_ * opening;
   InvalidateFrustum();
