@@ -137,7 +137,11 @@ class CTarnMouse {
                   CPoint3f& point) const;
 
  private:
+  // The camera fills in the ray and the frustum; the view's zoom box reads
+  // the canonical target point that PrepareMouseCam leaves (no bit is set
+  // for it).
   friend class CTarnCamera;
+  friend class CTarnView;
 
   // Maps the 3D values forward through `m` (points with the translation,
   // the direction without it) and rebuilds the planes.
