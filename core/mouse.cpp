@@ -4,11 +4,15 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "pick_geom.h"
 #include "plat/debug.h"
 #include "tarn/config.h"
 #include "tarn/grid.h"
+
+// A plain value: copied member by member, nothing on the heap.
+static_assert(std::is_trivially_copyable_v<CTarnMouse>);
 
 namespace {
 
