@@ -7,6 +7,7 @@
 #pragma once
 
 #include "plat/types.h"
+#include "tarn/export.h"
 
 namespace t3d {
 

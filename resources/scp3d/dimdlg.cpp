@@ -1,7 +1,7 @@
 // The dialog template of "Dimensioning": four labelled drop-down lists (linear
 // units and their decimal places, angle display and its decimal places), OK
 // (the default button) and Cancel.
-#include "resources/scp3d/tables.h"
+#include "tables.h"
 
 #include "plat/uidefs.h"
 #include "tarn/scp3d_resource.h"

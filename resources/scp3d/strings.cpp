@@ -1,6 +1,6 @@
 // The string table of the support library: the unit suffixes and the messages
 // of the length reader, the tokenizer and the line reader.
-#include "resources/scp3d/tables.h"
+#include "tables.h"
 
 #include "tarn/scp3d_resource.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "plat/cursor.h"
-#include "resources/tarn/tables.h"
+#include "tables.h"
 #include "tarn/camera.h"
 #include "tarn/mouse.h"
 

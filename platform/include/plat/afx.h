@@ -17,6 +17,7 @@
 #include "plat/dialog.h"
 #include "plat/dispatch.h"
 #include "plat/except.h"
+#include "plat/export.h"
 #include "plat/file.h"
 #include "plat/gdi.h"
 #include "plat/guid.h"

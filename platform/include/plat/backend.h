@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "plat/export.h"
 #include "plat/uidefs.h"
 
 class CDialog;
@@ -16,7 +17,7 @@ class CDialog;
 namespace plat {
 
 // A message box as its caller asked for it.
-struct MessageBoxRequest {
+struct PLAT_API MessageBoxRequest {
   HWND owner = nullptr;
   std::string text;
   std::string caption;
@@ -25,7 +26,7 @@ struct MessageBoxRequest {
 };
 
 // The screen's size in pixels and in millimetres.
-struct ScreenMeasures {
+struct PLAT_API ScreenMeasures {
   int widthPixels = 0;
   int heightPixels = 0;
   int widthMillimetres = 0;
@@ -40,12 +41,12 @@ enum class WindowChange { shown, hidden, moved, text, enabled, style };
 using COLORREF = DWORD;
 
 // A colour chooser as its caller asked for it (CColorDialog).
-struct ColorRequest {
+struct PLAT_API ColorRequest {
   HWND owner = nullptr;
   COLORREF initial = 0;  // the colour the chooser starts with
 };
 
-class Backend {
+class PLAT_API Backend {
  public:
   virtual ~Backend() = default;
 
@@ -87,8 +88,8 @@ class Backend {
 };
 
 // The installed backend (the headless one unless another was set).
-Backend& GetBackend();
+PLAT_API Backend& GetBackend();
 // Installs a backend and returns the previous one; nullptr restores the headless one.
-Backend* SetBackend(Backend* backend);
+PLAT_API Backend* SetBackend(Backend* backend);
 
 }  // namespace plat

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plat/cstring.h"
+#include "plat/export.h"
 #include "plat/module.h"
 #include "plat/rect.h"
 #include "plat/wnd.h"
@@ -34,7 +35,7 @@ constexpr UINT SBPS_DISABLED = 0x0400;
 constexpr UINT SBPS_STRETCH = 0x0800;
 
 // The base of the bars: a child window of the frame once created.
-class CControlBar : public CWnd {
+class PLAT_API CControlBar : public CWnd {
   DECLARE_DYNAMIC(CControlBar)
 
  public:
@@ -47,7 +48,7 @@ class CControlBar : public CWnd {
   void Repaint();
 };
 
-class CToolBar : public CControlBar {
+class PLAT_API CToolBar : public CControlBar {
   DECLARE_DYNAMIC(CToolBar)
 
  public:
@@ -94,7 +95,7 @@ class CToolBar : public CControlBar {
   std::vector<Button> buttons_;
 };
 
-class CStatusBar : public CControlBar {
+class PLAT_API CStatusBar : public CControlBar {
   DECLARE_DYNAMIC(CStatusBar)
 
  public:

@@ -4,10 +4,12 @@
 // and keeps the image alive while it can be shown.
 #pragma once
 
+#include "plat/export.h"
+
 struct HCURSOR__;
 using HCURSOR = const HCURSOR__*;
 
 // Shows `cursor` (null: no cursor) and returns the one shown before.
-HCURSOR SetCursor(HCURSOR cursor);
+PLAT_API HCURSOR SetCursor(HCURSOR cursor);
 // The cursor shown now; null until one is set.
-HCURSOR GetCursor();
+PLAT_API HCURSOR GetCursor();

@@ -13,9 +13,10 @@
 
 #include "plat/cstring.h"
 #include "plat/except.h"
+#include "plat/export.h"
 #include "plat/object.h"
 
-class CFile : public CObject {
+class PLAT_API CFile : public CObject {
   DECLARE_DYNAMIC(CFile)
  public:
   enum OpenFlags : UINT {
@@ -88,7 +89,7 @@ class CFile : public CObject {
   ULONGLONG diskLen_ = 0;    // the length of the file on disk
 };
 
-class CMemFile : public CFile {
+class PLAT_API CMemFile : public CFile {
   DECLARE_DYNAMIC(CMemFile)
  public:
   // A growable file that allocates in steps of `growBytes`.

@@ -14,16 +14,17 @@
 #include <string>
 
 #include "plat/cstring.h"
+#include "plat/export.h"
 #include "plat/types.h"
 
 namespace plat {
 // The path of the registry file.
-std::string RegistryPath();
+PLAT_API std::string RegistryPath();
 // The default value of `key`; false (and `value` untouched) when the file
 // has no such key.
-bool RegQueryValue(const char* key, CString& value);
+PLAT_API bool RegQueryValue(const char* key, CString& value);
 // Whether `key` exists: it has a value, or some key below it has one.
-bool RegKeyExists(const char* key);
+PLAT_API bool RegKeyExists(const char* key);
 }  // namespace plat
 
 // The handle-based registry calls on the same file.
@@ -42,11 +43,11 @@ constexpr LONG ERROR_MORE_DATA = 234;
 
 // Opens `subKey` below `key` (null or empty: `key` itself); ERROR_FILE_NOT_FOUND
 // when it does not exist. The handle is closed with RegCloseKey.
-LONG RegOpenKey(HKEY key, LPCSTR subKey, PHKEY result);
-LONG RegCloseKey(HKEY key);
+PLAT_API LONG RegOpenKey(HKEY key, LPCSTR subKey, PHKEY result);
+PLAT_API LONG RegCloseKey(HKEY key);
 // Reads the default value of `subKey` below `key` into `value`, which holds
 // *size bytes. On success *size is the bytes written with the terminator; an
 // existing key without a value reads as "". A null `value` only reports the
 // size needed; a buffer too small gives ERROR_MORE_DATA with the size needed
 // and leaves the buffer untouched.
-LONG RegQueryValue(HKEY key, LPCSTR subKey, LPSTR value, PLONG size);
+PLAT_API LONG RegQueryValue(HKEY key, LPCSTR subKey, LPSTR value, PLONG size);

@@ -1,11 +1,13 @@
 // The records behind GDI handles (device contexts, bitmaps, palettes) and the
 // pixel surface they draw into. Private to the platform; the OpenGL binding
-// (platform/src/gl) renders into these surfaces too.
+// (platform/src/gl, a library of its own) renders into these surfaces too,
+// so what it calls here is exported (PLAT_API) though never installed.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "plat/export.h"
 #include "plat/gdi.h"
 #include "plat/rect.h"
 
@@ -14,7 +16,7 @@ namespace plat {
 // A block of pixels: rows top-down, 4-byte aligned; 24 bits (blue, green,
 // red) or 32 bits (blue, green, red, unused) per pixel; 1 bit only for the
 // one-pixel stock bitmap of memory DCs.
-struct Surface {
+struct PLAT_API Surface {
   int width = 0;
   int height = 0;
   int bitsPixel = 32;
@@ -47,16 +49,16 @@ constexpr int kMaxSurfaceSide = 16384;
 
 // The client surface of a live window, sized to its client area (reallocated,
 // black, when the size changed); nullptr for a window that is not live.
-std::shared_ptr<Surface> WindowSurface(HWND window);
+PLAT_API std::shared_ptr<Surface> WindowSurface(HWND window);
 
 enum class GdiKind { bitmap, palette };
 
 // The kind of a live GDI object (the stock bitmap included), or false for
 // anything else.
-bool GdiObjectKind(HGDIOBJ object, GdiKind* kind);
+PLAT_API bool GdiObjectKind(HGDIOBJ object, GdiKind* kind);
 // New registered objects; nullptr when the bitmap's size is out of range.
-HBITMAP NewBitmap(int width, int height, int bitsPixel);
-HPALETTE NewPalette(std::vector<PALETTEENTRY> entries);
+PLAT_API HBITMAP NewBitmap(int width, int height, int bitsPixel);
+PLAT_API HPALETTE NewPalette(std::vector<PALETTEENTRY> entries);
 
 }  // namespace plat
 
@@ -97,20 +99,20 @@ struct HDC__ {
 namespace plat {
 
 // True while the DC exists.
-bool IsLiveDC(HDC dc);
+PLAT_API bool IsLiveDC(HDC dc);
 // The surface a DC draws into now (nullptr for the screen DC); flushed of
 // pending rendering when `forRead`.
-Surface* DCSurface(HDC dc, bool forRead);
+PLAT_API Surface* DCSurface(HDC dc, bool forRead);
 // The same surface, shared (kept alive by the holder).
-std::shared_ptr<Surface> SharedDCSurface(HDC dc);
+PLAT_API std::shared_ptr<Surface> SharedDCSurface(HDC dc);
 // The one-pixel monochrome bitmap that a new memory DC holds.
-HBITMAP StockBitmap();
+PLAT_API HBITMAP StockBitmap();
 // The pixel format slot of a DC: its window's for a window DC, its own otherwise.
-int* PixelFormatSlot(HDC dc);
+PLAT_API int* PixelFormatSlot(HDC dc);
 // Logical to device and back for one point.
-POINT ToDevice(HDC dc, POINT logical);
-POINT ToLogical(HDC dc, POINT device);
+PLAT_API POINT ToDevice(HDC dc, POINT logical);
+PLAT_API POINT ToLogical(HDC dc, POINT device);
 // Recomputes the extents of a fixed mapping mode from the device's size.
-void ApplyFixedMapping(HDC dc);
+PLAT_API void ApplyFixedMapping(HDC dc);
 
 }  // namespace plat
