@@ -1,5 +1,8 @@
 // The registry: HKEY_CLASSES_ROOT as a small text file of `key = value` lines
-// at $TARN_REGISTRY, else ~/.config/tarn/registry. A key is a path below
+// at $TARN_REGISTRY. Without it, the file that the install writes beside the
+// device modules (<library directory>/tarn/registry, naming them by their
+// installed paths) is read first and then ~/.config/tarn/registry, whose
+// lines win. A key is a path below
 // HKEY_CLASSES_ROOT with backslashes ("CLSID\{...}\InprocServer32",
 // "Tarn\IRenderDev\CWnd"); its value is the key's default value. Keys compare
 // without regard to ASCII case; a leading "HKEY_CLASSES_ROOT\" is allowed and
@@ -18,8 +21,12 @@
 #include "plat/types.h"
 
 namespace plat {
-// The path of the registry file.
+// The path of the registry file: $TARN_REGISTRY, else the user's.
 PLAT_API std::string RegistryPath();
+// The installed registry file: tarn/registry in the directory of the
+// platform library; empty when the library was not loaded by an absolute
+// path. Read only while TARN_REGISTRY is not set.
+PLAT_API std::string InstalledRegistryPath();
 // The default value of `key`; false (and `value` untouched) when the file
 // has no such key.
 PLAT_API bool RegQueryValue(const char* key, CString& value);
