@@ -385,14 +385,9 @@ void CTarnCameraDlg::ApplyColumn(int column, DWORD read, float width, float eyeD
   auto changed = [&](int field) { return (read & FieldBit(field, column)) != 0; };
   if (changed(kTargetX) || changed(kTargetY) || changed(kTargetZ))
     camera.Target(TargetOfShown(axisMap_, shownTarget_[column]));
-  // Each setter bounds its value by the other (the width by the eye distance,
-  // the eye distance by the width): the width is set again after the eye
-  // distance, so that a pair typed together is taken as typed where it can be.
+  // The setters clamp (the width by the eye distance and the other way round).
   if (changed(kWidth)) camera.Width(width);
-  if (changed(kEyeDistance)) {
-    camera.EyeDistance(eyeDistance);
-    if (changed(kWidth)) camera.Width(width);
-  }
+  if (changed(kEyeDistance)) camera.EyeDistance(eyeDistance);
   // A fixed view keeps its angles (its setters refuse them).
   if ((changed(kPlan) || changed(kElevation) || changed(kRoll)) && !(camera.CamType() & CTarnCamera::kFixedViews)) {
     camera.Plan(plan_[column]);
