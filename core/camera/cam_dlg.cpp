@@ -421,14 +421,20 @@ void CTarnCameraDlg::FinishRead() {
   for (int c = 0; c < 2; ++c) ExchangeColumn(&show, c);
 }
 
-BOOL CTarnCameraDlg::ReadPending() { return !(changes_ & kFieldBits) || UpdateData(TRUE); }
+BOOL CTarnCameraDlg::ReadPending() {
+  if (!(changes_ & kFieldBits)) return TRUE;
+  return !refused_ && UpdateData(TRUE);
+}
 
 // ---------------------------------------------------------------------------
 // Notifications of the fields
 
 void CTarnCameraDlg::OnEditChange(UINT id) {
   if (exchanging_) return;
-  if (const Slot slot = SlotOfEdit(id)) changes_ |= FieldBit(slot.field, slot.column);
+  if (const Slot slot = SlotOfEdit(id)) {
+    changes_ |= FieldBit(slot.field, slot.column);
+    refused_ = false;
+  }
 }
 
 void CTarnCameraDlg::OnEditSetFocus(UINT id) {
@@ -439,7 +445,7 @@ void CTarnCameraDlg::OnEditSetFocus(UINT id) {
 void CTarnCameraDlg::OnEditKillFocus(UINT id) {
   // A refused field takes the focus back while it is read; that move reads nothing.
   if (exchanging_ || HasEnded() || !SlotOfEdit(id) || !(changes_ & kFieldBits)) return;
-  UpdateData(TRUE);
+  refused_ = !UpdateData(TRUE);
 }
 
 float CTarnCameraDlg::FloatValue(int field, int column) const {

@@ -111,7 +111,9 @@ class CTarnCameraDlg : public CDialog {
   // The mask reduced to its camera flags after a read; a read that found a
   // change shows the cameras as they took it.
   void FinishRead();
-  // Reads the fields typed into and not yet read; FALSE when one is refused.
+  // Reads the fields typed into and not yet read; FALSE when one is refused,
+  // or was refused on leaving it and has not been edited since (its refusal
+  // has been shown: a list chosen meanwhile does not show it again).
   BOOL ReadPending();
   // Both cameras take `type`; the mask becomes both flags; layout.
   void ChangeType(DWORD type);
@@ -146,6 +148,7 @@ class CTarnCameraDlg : public CDialog {
   CBitmapButton keypads_[kKeypadCount];
   CBitmapButton copyButtons_[2];
   bool exchanging_ = false;  // the dialog itself is writing or reading its fields
+  bool refused_ = false;     // a field was refused on leaving it and not edited since
 };
 
 // What a view's camera command hands to the camera dialog and takes back.

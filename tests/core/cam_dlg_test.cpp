@@ -350,6 +350,28 @@ TEST_F(CameraDialogTest, WidthAndEyeDistanceOfZeroOrLessAreRefused) {
   }
 }
 
+TEST_F(CameraDialogTest, AListChosenOverARefusedFieldChangesNothing) {
+  Run([](DialogDriver& d) {
+    Enter(d, IDC_TARN_CAM_WIDTH, "0");
+    ASSERT_EQ(plat::headless::MessageBoxes().size(), 1u);
+    // Choosing takes the focus from the field, which refuses it once more;
+    // the choice itself shows nothing again and changes nothing.
+    d.Choose(IDC_TARN_CAM_PROJECTION, "Perspective");
+    EXPECT_EQ(plat::headless::MessageBoxes().size(), 2u);
+    EXPECT_EQ(d.CurSel(IDC_TARN_CAM_PROJECTION), 1);
+    EXPECT_EQ(Dialog(d).CurrentCamera().CamType(), kOrthoLookAt);
+    EXPECT_EQ(d.FocusId(), IDC_TARN_CAM_WIDTH);
+    EXPECT_EQ(d.Text(IDC_TARN_CAM_WIDTH), "0.000") << "the field keeps what was typed";
+    d.Type("6");
+    d.Choose(IDC_TARN_CAM_PROJECTION, "Perspective");
+    EXPECT_EQ(plat::headless::MessageBoxes().size(), 2u);
+    EXPECT_EQ(Dialog(d).CurrentCamera().CamType(), kPerspLookAt);
+    d.Ok();
+  });
+  EXPECT_EQ(edit.changes, CTarnCameraDlg::kCameraFlags);
+  EXPECT_FLOAT_EQ(edit.current.Width(), 6);
+}
+
 TEST_F(CameraDialogTest, UnreadableTextsKeepTheDialogOnTheirField) {
   struct Case {
     int field;
