@@ -165,6 +165,8 @@ TEST_F(GridDialogTest, RefusedValuesKeepTheDialogOnTheirField) {
     const BOOL result = Run([&](DialogDriver& d) {
       Enter(d, c.field, c.text);
       ASSERT_EQ(Messages(), std::vector<std::string>{c.message});
+      EXPECT_EQ(plat::headless::MessageBoxes()[0].Icon(),
+                c.refusedAgain ? MB_ICONEXCLAMATION : MB_ICONINFORMATION);
       EXPECT_EQ(d.FocusId(), c.field);
       if (c.refusedAgain) {
         d.Enter();
@@ -180,6 +182,19 @@ TEST_F(GridDialogTest, RefusedValuesKeepTheDialogOnTheirField) {
   EXPECT_EQ(Family(0, 0)->MinorIncs(), 5);
   EXPECT_FLOAT_EQ(Plane(0)->GridSensitivity(), 0.2f);
   EXPECT_FLOAT_EQ(Plane(0)->AngleStops().Get(CAngle::degrees), 15);
+}
+
+TEST_F(GridDialogTest, OutOfRangeValuesOfTheGridAreShownWithAWarning) {
+  Family(0, 0)->MinorIncs(0);
+  plat::TraceCapture trace;
+  EXPECT_FALSE(Run([](DialogDriver& d) {
+    EXPECT_EQ(d.Text(IDC_TARN_GRID_INCS_X), "0");
+    EXPECT_TRUE(plat::headless::MessageBoxes().empty());
+    d.Ok();  // nothing touched: nothing is read
+    EXPECT_TRUE(d.Ended());
+  }));
+  EXPECT_NE(trace.Text().find("Warning: initial dialog data is out of range.\n"), std::string::npos);
+  EXPECT_EQ(Family(0, 0)->MinorIncs(), 0);
 }
 
 TEST_F(GridDialogTest, CheckBoxesWriteTheDisplayAndOptionBits) {
