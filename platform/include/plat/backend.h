@@ -68,6 +68,12 @@ class Backend {
   virtual ScreenMeasures Screen() = 0;
   // The platform's help for a context (dialog help buttons, HELP_CONTEXT).
   virtual void ShowHelp(HWND window, DWORD data, UINT command) = 0;
+
+  // ---- Documents and views ------------------------------------------------
+  // The MDI child `child` of the MDI frame `frame` became the active one
+  // (null: no child is active any more); a backend that shows windows raises
+  // it. The platform has already told the children and their views.
+  virtual void MDIChildActivated(HWND /*frame*/, HWND /*child*/) {}
 };
 
 // The installed backend (the headless one unless another was set).
