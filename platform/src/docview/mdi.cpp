@@ -75,8 +75,10 @@ void CMDIFrameWnd::ChildDestroyed(CMDIChildWnd* child) {
   activationOrder_.erase(std::remove(activationOrder_.begin(), activationOrder_.end(), child),
                          activationOrder_.end());
   if (active_ != child) return;
-  // The most recently active of the others takes its place.
   active_ = nullptr;
+  // While the MDI frame itself goes, no other child is activated.
+  if (!::IsWindow(m_hWnd)) return;
+  // The most recently active of the others takes its place.
   CMDIChildWnd* next = !activationOrder_.empty() ? activationOrder_.back()
                        : !children_.empty()      ? children_.back()
                                                  : nullptr;
