@@ -304,6 +304,26 @@ TEST_F(ViewTest, CameraMaskAndRenderDevAndRendererType) {
   current->Release();
   EXPECT_TRUE(device.calls.empty());
 
+  // A new device is held with a reference of the view's own and gets the
+  // camera with its first frame; the old one is released.
+  tarn_test::CallRecorder replacement;
+  RenderDevAttach attach;
+  attach.flags = RDX_ATTACH_VALID | RDX_ATTACH_WINDOW;
+  attach.kind = RDX_KIND_WINDOW;
+  attach.window = view;
+  ASSERT_EQ(replacement.Attach(&attach), S_OK);
+  const RECT viewport{0, 0, 200, 100};
+  ASSERT_EQ(replacement.Viewport(&viewport), S_OK);
+  view->RefreshView(TRUE);
+  view->RenderDev(&replacement, nullptr);
+  EXPECT_EQ(replacement.Refs(), 2u) << "its maker's and the view's";
+  EXPECT_EQ(refsOf(device), refs - 1);
+  EXPECT_EQ(Device(), &replacement);
+  view->RefreshView(TRUE);
+  EXPECT_EQ(replacement.Calls("Camera").size(), 1u);
+  view->RenderDev(&device, nullptr);  // the fixture's device again, for the rest
+  EXPECT_EQ(replacement.Refs(), 1u) << "the view let it go";
+
   view->RendererType(RDX_OPT_DEPTH);
   EXPECT_EQ(view->RendererType(), RDX_OPT_DEPTH);
   ASSERT_EQ(device.Calls("Options").size(), 1u);
