@@ -315,13 +315,15 @@ TEST_F(ViewTest, CameraMaskAndRenderDevAndRendererType) {
   const RECT viewport{0, 0, 200, 100};
   ASSERT_EQ(replacement.Viewport(&viewport), S_OK);
   view->RefreshView(TRUE);
+  device.AddRef();  // kept for the end of the test
   view->RenderDev(&replacement, nullptr);
   EXPECT_EQ(replacement.Refs(), 2u) << "its maker's and the view's";
-  EXPECT_EQ(refsOf(device), refs - 1);
+  EXPECT_EQ(refsOf(device), refs) << "the view let the old device go";
   EXPECT_EQ(Device(), &replacement);
   view->RefreshView(TRUE);
   EXPECT_EQ(replacement.Calls("Camera").size(), 1u);
   view->RenderDev(&device, nullptr);  // the fixture's device again, for the rest
+  device.Release();
   EXPECT_EQ(replacement.Refs(), 1u) << "the view let it go";
 
   view->RendererType(RDX_OPT_DEPTH);
