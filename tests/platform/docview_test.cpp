@@ -125,6 +125,15 @@ TEST_F(DocViewTest, ATemplateMakesADocumentWithItsFrameAndViewAndClosingTheFrame
   EXPECT_EQ(doc->commands, 1);
   EXPECT_FALSE(frame->OnCmdMsg(4712, 0, nullptr, nullptr));
 
+  // A modified document asks before it closes; Cancel keeps it.
+  doc->SetModifiedFlag();
+  plat::headless::AnswerMessageBox(IDCANCEL);
+  frame->SendMessage(WM_CLOSE);
+  ASSERT_EQ(plat::headless::MessageBoxes().size(), 1u);
+  EXPECT_EQ(plat::headless::MessageBoxes()[0].text, "Save changes to Untitled?");
+  EXPECT_EQ(plat::headless::MessageBoxes()[0].Buttons(), static_cast<UINT>(MB_YESNOCANCEL));
+  EXPECT_EQ(docTemplate.GetDocumentCount(), 1);
+  plat::headless::AnswerMessageBox(IDNO);
   frame->SendMessage(WM_CLOSE);
   EXPECT_EQ(docTemplate.GetDocumentCount(), 0) << "the document closed with its last frame";
 }
@@ -231,8 +240,15 @@ TEST_F(DocViewTest, MdiChildrenActivateOneAtATimeAndTellTheirViews) {
   EXPECT_EQ(mainFrame->MDIGetActive(), childB);
   EXPECT_EQ(Log(), (std::vector<std::string>{"activate b"}));
   EXPECT_EQ(docTemplate->GetDocumentCount(), 1);
-  mainFrame->DestroyWindow();
+  b->SetModifiedFlag();
+  plat::headless::AnswerMessageBox(IDCANCEL);
+  mainFrame->SendMessage(WM_CLOSE);
+  EXPECT_EQ(docTemplate->GetDocumentCount(), 1) << "a document that must stay keeps the frame open";
+  EXPECT_TRUE(::IsWindow(childB->m_hWnd));
+  plat::headless::AnswerMessageBox(IDNO);
+  mainFrame->SendMessage(WM_CLOSE);
   EXPECT_EQ(docTemplate->GetDocumentCount(), 0) << "the children's documents closed with them";
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
 }
 
 TEST_F(DocViewTest, UpdateWindowPaintsAtOnceAndBeginPaintErasesAndValidates) {

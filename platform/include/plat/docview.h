@@ -100,7 +100,10 @@ class CDocument : public CCmdTarget {
   virtual void OnCloseDocument();
   // Empties the document's data (the base does nothing).
   virtual void DeleteContents();
-  // Saves when modified and it has a path; TRUE when the document may close.
+  // Asks whether a modified document is to be saved ("Save changes to
+  // TITLE?", Yes, No, Cancel); TRUE when it may close: not modified, No, or
+  // Yes and saved to its path. Cancel, or Yes without a path or with a failed
+  // save, keeps it open.
   virtual BOOL SaveModified();
   // The final release of automation closes the document.
   void OnFinalRelease() override;

@@ -102,6 +102,11 @@ class CMDIFrameWnd : public CFrameWnd {
   // The children keep their own places.
   void RecalcLayout() override {}
 
+ protected:
+  // Closing the MDI frame asks each child's document, then ends them all.
+  afx_msg void OnClose();
+  DECLARE_MESSAGE_MAP()
+
  private:
   friend class CMDIChildWnd;
   void ChildCreated(CMDIChildWnd* child);

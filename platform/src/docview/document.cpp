@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "plat/archive.h"
@@ -125,6 +126,15 @@ BOOL CDocument::OnSaveDocument(LPCSTR path) {
     TellUser("Cannot save the document", path, std::strerror(errno));
     return FALSE;
   }
+  // The new file keeps the old one's permissions, else the usual ones.
+  struct stat old {};
+  if (::stat(path, &old) == 0) {
+    ::fchmod(fd, old.st_mode & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
   ::close(fd);
   CFile file;
   CFileException error;
@@ -155,8 +165,21 @@ BOOL CDocument::OnSaveDocument(LPCSTR path) {
 }
 
 BOOL CDocument::SaveModified() {
-  if (!IsModified() || pathName_.IsEmpty()) return TRUE;
-  return OnSaveDocument(pathName_.c_str());
+  if (!IsModified()) return TRUE;
+  const std::string question = std::string("Save changes to ") + title_.c_str() + "?";
+  switch (AfxMessageBox(question.c_str(), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDNO:
+      return TRUE;
+    case IDYES:
+      // Without a path there is nowhere to save to: the document stays open.
+      if (pathName_.IsEmpty()) {
+        TellUser("Cannot save the document", title_.c_str(), "it has no file yet");
+        return FALSE;
+      }
+      return OnSaveDocument(pathName_.c_str());
+    default:
+      return FALSE;
+  }
 }
 
 void CDocument::OnCloseDocument() {

@@ -11,6 +11,10 @@
 IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 
+BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
+  ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
   ON_WM_CREATE()
   ON_WM_DESTROY()
@@ -54,6 +58,15 @@ void CMDIFrameWnd::MDINext() {
   auto it = std::find(children_.begin(), children_.end(), active_);
   if (it == children_.end() || ++it == children_.end()) it = children_.begin();
   MDIActivate(*it);
+}
+
+void CMDIFrameWnd::OnClose() {
+  // Every child's document is asked first; one that must stay keeps them all.
+  for (CMDIChildWnd* child : children_) {
+    CDocument* doc = child->GetActiveDocument();
+    if (doc && !doc->SaveModified()) return;
+  }
+  DestroyWindow();
 }
 
 CFrameWnd* CMDIFrameWnd::GetActiveFrame() {
