@@ -140,8 +140,11 @@ class CTarnView : public CView {
   DECLARE_MESSAGE_MAP()
   DECLARE_DISPATCH_MAP()
 
-  // The camera state word of navigation (drag bits).
+  // Navigation state (drags, the zoom box, the frame-rate timing).
   DWORD camState_ = 0;
+  DWORD updateCycleTime_ = 0;
+  CPoint cameraDown_;
+  CRect zoomBox_;
 
  private:
   // Creation steps.
@@ -158,13 +161,10 @@ class CTarnView : public CView {
   CSize clientSize_{0, 0};
   float aspect_ = 1.0f;
   DWORD rendererType_ = 0;
-  DWORD updateCycleTime_ = 0;
   DWORD cameraMask_ = 0xFFFFFFFF;
   CTarnCamera cameraCurrent_;
   CTarnCamera cameraDefault_;
   CTarnCamera cameraMoveRef_;
-  CPoint cameraDown_;
-  CRect zoomBox_;
   CTarnGrid grid_;
   const void* cursor_ = nullptr;
 

@@ -90,7 +90,7 @@ void CFrameWnd::RecalcLayout() {
   CRect frame;
   GetWindowRect(&frame);
   current.OffsetRect(-frame.left, -frame.top);
-  if (current == client) return;
+  if (current == static_cast<const RECT&>(client)) return;
   pane->MoveWindow(&client);
 }
 

@@ -35,7 +35,7 @@ BOOL ValidateRect(HWND window, const RECT* rect) {
   if (rect) {
     CRect inside;
     inside.IntersectRect(window->invalidRect, *rect);
-    if (!(inside == window->invalidRect)) return TRUE;
+    if (!(inside == static_cast<const RECT&>(window->invalidRect))) return TRUE;
   }
   window->invalid = false;
   window->erasePending = false;
