@@ -12,6 +12,7 @@
 #include "plat/paint.h"
 #include "tarn/config.h"
 #include "tarn/document.h"
+#include "tarn/mouse.h"
 #include "tarn/renddevx.h"
 #include "tarn/rendenv.h"
 #include "tarn/resource.h"
@@ -342,18 +343,14 @@ void CTarnView::RefreshView(BOOL now) {
 
 void CTarnView::DCtoNormalized(CPoint2f& out, const CPoint& point, int shaping) const {
   ASSERT(shaping >= kShapeLinear && shaping <= kShapeCube);
-  const float cx = static_cast<float>(clientSize_.cx > 0 ? clientSize_.cx : 1);
-  const float cy = static_cast<float>(clientSize_.cy > 0 ? clientSize_.cy : 1);
-  float x = 2.0f * static_cast<float>(point.x) / cx - 1.0f;
-  float y = -(2.0f * static_cast<float>(point.y) / cy - 1.0f);
-  if (shaping == kShapeSquare) {
-    x *= std::fabs(x);
-    y *= std::fabs(y);
-  } else if (shaping == kShapeCube) {
-    x = x * x * x;
-    y = y * y * y;
-  }
-  out = CPoint2f(x, y);
+  const CSize client(clientSize_.cx > 0 ? clientSize_.cx : 1, clientSize_.cy > 0 ? clientSize_.cy : 1);
+  out = TarnNormalizedPoint(point, client, shaping);
+}
+
+void CTarnView::PrepareMouse(CTarnMouse& mouse, WORD wanted) const {
+  if (!mouse.PrepareWindow(clientSize_)) return;
+  const CUnitV3f* axisMap = AxisMap();
+  if (axisMap) cameraCurrent_.PrepareMouse(mouse, axisMap, wanted);
 }
 
 void CTarnView::OnOptionsUpdateRate() {

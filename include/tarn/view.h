@@ -29,6 +29,8 @@ class CTarnDoc;
 class CTarnRenderEnv;
 class IRenderDevX;
 
+class CTarnMouse;
+
 class CTarnView : public CView {
   DECLARE_DYNCREATE(CTarnView)
 
@@ -120,6 +122,11 @@ class CTarnView : public CView {
   // y = -(2py/cy - 1); shaping 1 gives each value times its absolute value,
   // 2 each value cubed.
   void DCtoNormalized(CPoint2f& out, const CPoint& point, int shaping) const;
+  // Prepares a mouse that carries its screen point and hit rectangle for the
+  // current camera: the window point and tolerance from the client size, then
+  // the camera's ray (and frustum) with the environment's axis map for the
+  // `wanted` attribute bits (CTarnMouse::kRay, kFrustum).
+  void PrepareMouse(CTarnMouse& mouse, WORD wanted) const;
   // Invalidates the whole view (update notice, no hint); with `now` paints at once.
   void RefreshView(BOOL now);
   // Command 50022: the update-rate dialog.

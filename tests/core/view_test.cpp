@@ -9,6 +9,7 @@
 
 #include "../common/automation.h"
 #include "plat/headless.h"
+#include "tarn/mouse.h"
 #include "tarn/resource.h"
 #include "view_fixture.h"
 
@@ -350,6 +351,29 @@ TEST_F(ViewTest, DCtoNormalizedMapsTheClientAreaToTheUnitSquare) {
     EXPECT_FLOAT_EQ(out.x, c.expected.x) << c.point.x << "," << c.point.y << " shaping " << c.shaping;
     EXPECT_FLOAT_EQ(out.y, c.expected.y) << c.point.x << "," << c.point.y << " shaping " << c.shaping;
   }
+}
+
+TEST_F(ViewTest, PrepareMouseGivesTheCamerasRayWithTheEnvironmentsAxisMap) {
+  ASSERT_NE(Open(200, 100), nullptr);
+  // Axes turned x -> y -> z -> x, so a view that ignored the map would miss.
+  const CUnitV3f turned[3] = {CUnitV3f(0, 1, 0), CUnitV3f(0, 0, 1), CUnitV3f(1, 0, 0)};
+  ASSERT_TRUE(doc.RE()->AxisMap(turned, FALSE, nullptr));
+  const CPoint point(150, 30);
+
+  CTarnMouse throughView(point);
+  view->PrepareMouse(throughView, CTarnMouse::kRay | CTarnMouse::kFrustum);
+
+  CTarnMouse direct(point);
+  ASSERT_TRUE(direct.PrepareWindow(CSize(200, 100)));
+  view->CameraCurrent()->PrepareMouse(direct, turned, CTarnMouse::kRay | CTarnMouse::kFrustum);
+
+  ASSERT_EQ(throughView.Attr(), direct.Attr());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(throughView.EyePoint()[i], direct.EyePoint()[i]) << i;
+    EXPECT_FLOAT_EQ(throughView.TargetPoint()[i], direct.TargetPoint()[i]) << i;
+  }
+  EXPECT_FLOAT_EQ(throughView.WindowPoint().x, 0.5f);
+  EXPECT_FLOAT_EQ(throughView.WindowPoint().y, 0.4f);
 }
 
 TEST_F(ViewTest, AutomationReadsAndSetsTheCurrentCameraAndRefreshes) {
