@@ -352,12 +352,16 @@ TEST_F(T3dRoundTrip, UnresolvedReferencesPlayAsNull) {
       EXPECT_EQ(r.bytes.size(), 14u + 2 + 4 + 2 + 4) << RecordName(r.id);  // a null object and reference 0
     }
   }
-  // An environment without those identities: each reference is reported.
+  // An environment without those identities: each reference is traced, none
+  // is a caller error (it is the file's).
   CTarnRenderEnv stranger;
   plat::AssertCapture cap;
+  plat::TraceCapture trace;
   T3dDbResolve(db.get(), &stranger);
-  EXPECT_EQ(cap.Count(), 7u);
-  EXPECT_EQ(cap.Reports()[0].file, "t3d_draw");
+  EXPECT_EQ(cap.Count(), 0u);
+  std::size_t traced = 0;
+  for (std::size_t at = 0; (at = trace.Text().find("is not in the environment", at)) != std::string::npos; ++at) ++traced;
+  EXPECT_EQ(traced, 7u);
   for (const std::wstring& name : PlayedNames(db.get())) EXPECT_EQ(name.find(L"(ref)"), std::wstring::npos);
 }
 
