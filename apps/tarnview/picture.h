@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "plat/file.h"
 #include "plat/gdi.h"
 #include "tarn/renddevx.h"
 
@@ -16,20 +17,20 @@ struct PictureSize {
   int height = 480;
 };
 
-// Parses "WxH" (each 1 to 8192); false for anything else.
-bool ParseSize(const char* text, PictureSize& size);
-
 // A bitmap compatible with the screen, of `size`, into which `draw` draws
 // through an OpenGL device attached to it (viewport set, the caller makes
 // the update). Returns the bitmap (the caller deletes it), or null with the
 // reason in `problem`.
 HBITMAP DrawToBitmap(const PictureSize& size, const std::function<void(IRenderDevX*)>& draw, std::string& problem);
 
-// Writes the bitmap to `path`: a PNG image when the name ends in ".png"
-// (any case), else a bitmap file with its 14-byte file header, the 40-byte
-// info header (with its colour table below 24 bits) and the rows bottom-up.
-// The file is written beside and renamed into place. False with the reason
-// in `problem`.
-bool WritePicture(HBITMAP bitmap, const std::string& path, std::string& problem);
+// Whether a picture of this file name is a PNG image (the name ends in
+// ".png", any case); other names get bitmap files.
+bool IsPngName(const std::string& path);
+
+// Writes the bitmap into `out`: a PNG image, or a bitmap file with its
+// 14-byte file header, the 40-byte info header and the rows bottom-up
+// (24 or 32 bits per pixel). False with the reason in `problem`; a failed
+// write of the file raises CFileException.
+bool WritePicture(HBITMAP bitmap, bool png, CFile& out, std::string& problem);
 
 }  // namespace tarnview

@@ -87,6 +87,10 @@ class CFileReplacement {
 // failure, its message the reason); the target is then as it was.
 bool ReplaceFile(const std::string& path, const std::function<void(CFile&)>& write, std::string* error);
 
+// The reason a failed write gives: the system's text of a file error's
+// cause ("No space left on device"), else the exception's own text.
+std::string FailureReason(const CException& e);
+
 // Whether `path` names standard output ("-", "/dev/stdout", "/dev/fd/1").
 bool IsStandardOutput(const std::string& path);
 

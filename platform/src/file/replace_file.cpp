@@ -59,14 +59,13 @@ bool WriteAll(int fd, const BYTE* data, std::size_t size, int& osError) {
   return true;
 }
 
-// The reason a platform exception gives: the system's text for a file error.
-std::string ReasonOf(const CException& e) {
+}  // namespace
+
+std::string FailureReason(const CException& e) {
   if (const auto* file = dynamic_cast<const CFileException*>(&e); file && file->m_lOsError > 0)
     return OsText(static_cast<int>(file->m_lOsError));
   return e.what();
 }
-
-}  // namespace
 
 bool IsStandardOutput(const std::string& path) {
   return path == "-" || path == "/dev/stdout" || path == "/dev/fd/1";
@@ -171,7 +170,7 @@ bool CFileReplacement::CommitTemporary() {
     if (::fsync(file_->m_hFile) != 0) return Fail("cannot be written", errno);
     file_->Close();
   } catch (const CException& e) {
-    return Fail("cannot be written: " + ReasonOf(e), 0);
+    return Fail("cannot be written: " + FailureReason(e), 0);
   }
   // The target may have changed since Begin: never rename over what is not
   // a regular file or a link.
@@ -226,7 +225,7 @@ bool ReplaceFile(const std::string& path, const std::function<void(CFile&)>& wri
       done = out.Commit();
     } catch (const CException& e) {
       out.Abandon();
-      if (error) *error = "cannot be written: " + ReasonOf(e);
+      if (error) *error = "cannot be written: " + FailureReason(e);
       return false;
     }
   }
