@@ -186,10 +186,26 @@ void T3dDbDraw(void* handle, IRenderDevX* device, DWORD flags) {
   // What the device is asked comes from the file: its refusals are counted,
   // and its checks are not the caller's errors.
   plat::FileContentScope content;
+  // The brackets this playback opened and has not closed.
+  const bool ownUpdate = !db->Suppresses(T3D_DRAW_NO_UPDATE);
+  const bool ownDraw = !db->Suppresses(T3D_DRAW_NO_DRAW);
+  bool inUpdate = false, inDraw = false;
   for (t3d::CT3dNode* node = db->First(); node; node = node->next) {
     const HRESULT hr = node->Draw(device);
     if (FAILED(hr) && hr != E_NOTIMPL) ++db->refusedCalls;
+    if (hr != S_OK) continue;
+    switch (node->Id()) {
+      case t3d::kBeginUpdate: inUpdate = inUpdate || ownUpdate; break;
+      case t3d::kEndUpdate: inUpdate = inUpdate && !ownUpdate; break;
+      case t3d::kBeginDraw: inDraw = inDraw || ownDraw; break;
+      case t3d::kEndDraw: inDraw = inDraw && !ownDraw; break;
+      default: break;
+    }
   }
+  // A stream cut short inside its picture leaves no device in a scene or an
+  // update: what it opened is closed.
+  if (inDraw) device->EndDraw(db->drawKey);
+  if (inUpdate) device->EndUpdate(db->updateKey);
 }
 
 DWORD T3dDbRefusedCalls(void* handle) {

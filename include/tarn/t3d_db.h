@@ -54,7 +54,9 @@ void T3dDbResolve(void* db, CTarnRenderEnv* env);
 // calls the device refuses (failure codes other than E_NOTIMPL) are counted.
 // The calls carry the file's content, not the caller's: checks that fail in
 // the device (or the transform stack) during playback are not reported as
-// caller errors (plat::FileContentScope).
+// caller errors (plat::FileContentScope). A scene or an update that the
+// playback opened (its flags did not suppress them) and the stream left open
+// is ended after the last record, so the device is left as it was found.
 void T3dDbDraw(void* db, IRenderDevX* device, DWORD flags);
 
 // The number of calls of the last T3dDbDraw of `db` that the device refused.

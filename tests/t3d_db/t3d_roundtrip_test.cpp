@@ -403,6 +403,30 @@ TEST_F(T3dRoundTrip, CallsAStreamMakesOutOfTurnAreRefusedCountedAndNoCallerError
   ar.Close();
 }
 
+TEST_F(T3dRoundTrip, AStreamCutShortInsideItsPictureLeavesTheDeviceClosed) {
+  const t3d_test::Bytes bytes = t3d_test::Stream([](CArchive& ar) {
+    RECT r{0, 0, 10, 10};
+    t3d_test::Put(ar, kViewport, {{SaveCode(kKindRect, 1), &r}});
+    t3d_test::Put(ar, kBeginUpdate);
+    t3d_test::Put(ar, kBeginDraw);
+    t3d_test::Put(ar, kPushXfm);
+  });
+  t3d_test::Reading in(bytes);
+  Db db(T3dDbRead(in.ar));
+  ASSERT_TRUE(db);
+  plat::AssertCapture cap;
+  std::vector<DWORD> ids;
+  for (const StreamRecord& r : Play(db.get(), 0, nullptr)) ids.push_back(r.id);
+  EXPECT_EQ(ids, (std::vector<DWORD>{kAttach, kViewport, kBeginUpdate, kBeginDraw, kPushXfm, kEndDraw, kEndUpdate,
+                                     kDetach}));
+  EXPECT_EQ(cap.Count(), 0u) << "the device released out of its update";
+  // Inside the caller's own update and scene nothing is closed for it.
+  ids.clear();
+  for (const StreamRecord& r : Play(db.get(), T3D_DRAW_CONTENT_ONLY, nullptr, true)) ids.push_back(r.id);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), kEndDraw), 1);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), kEndUpdate), 1);
+}
+
 TEST_F(T3dRoundTrip, EndingASectionDropsTheSectionsOpenedInsideIt) {
   CArchive ar(&file, CArchive::store);
   {
