@@ -157,8 +157,9 @@ class CGLDev final : public IRenderDevX {
   void ResetLights();
 
   // ---- tgl_draw.cpp
-  // Sends the vertices between glBegin(mode) and glEnd.
-  static void SendVertices(unsigned mode, int count, const CPoint3f* const* points, const CRGBf* const* colours,
+  // Sends the vertices between glBegin(mode) and glEnd, and flushes after
+  // every kFlushVertices of them.
+  void SendVertices(unsigned mode, int count, const CPoint3f* const* points, const CRGBf* const* colours,
                            const CUnitV3f* const* normals);
   // Clips and draws lines in world space; `from` is the start of each range.
   void DrawLines(int count, const CLine3f* const* lines, float from);
@@ -188,6 +189,8 @@ class CGLDev final : public IRenderDevX {
   CXfmStack4x4f stack_;
   DWORD lockKey_ = 0;
   float scale_ = 1.0f;
+  static constexpr unsigned kFlushVertices = 1u << 16;
+  unsigned unflushedVertices_ = 0;
   std::vector<MaterialEntry> materials_;  // the current entry last
   std::vector<std::unique_ptr<LightSet>> lights_;  // the first is in use
 

@@ -64,6 +64,14 @@ void CGLDev::SendVertices(unsigned mode, int count, const CPoint3f* const* point
     if (points[i]) glVertex3f(points[i]->x, points[i]->y, points[i]->z);
   }
   glEnd();
+  // A renderer may keep what it was sent until the picture ends; handing it
+  // over every so many vertices keeps the memory of one picture bounded by
+  // that, not by the size of the scene.
+  unflushedVertices_ += static_cast<unsigned>(count);
+  if (unflushedVertices_ >= kFlushVertices) {
+    glFlush();
+    unflushedVertices_ = 0;
+  }
 }
 
 HRESULT CGLDev::Points(int count, const CPoint3f* const* points, const CRGBf* const* colours) {
