@@ -191,26 +191,25 @@ bool Initialize() {
 }
 
 // Plays the database into the OpenGL device attached to a bitmap of 16 x 16,
-// as tarnview render does (the picture's own viewport).
+// as tarnview render does (the picture's own viewport). One device serves
+// every input: a playback leaves it out of its update and scene.
 void PlayIntoOpenGL(void* db) {
-  static HBITMAP bitmap = [] {
+  static IRenderDevX* device = [] {
     HDC screen = GetDC(nullptr);
-    HBITMAP made = CreateCompatibleBitmap(screen, 16, 16);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 16, 16);
     ReleaseDC(nullptr, screen);
+    IRenderDevX* made = bitmap ? TarnConfig->RenderDev(CTarnConfig::bitmapDevice, 0) : nullptr;
+    if (!made) __builtin_trap();  // the module must be there, or nothing is fuzzed
+    RenderDevAttach attach;
+    attach.flags = RDX_ATTACH_VALID | RDX_ATTACH_BITMAP;
+    attach.kind = RDX_KIND_BITMAP;
+    attach.bitmap = bitmap;
+    if (made->Attach(&attach) != S_OK) __builtin_trap();
+    const RECT viewport{0, 0, 16, 16};
+    made->Viewport(&viewport);
     return made;
   }();
-  IRenderDevX* device = bitmap ? TarnConfig->RenderDev(CTarnConfig::bitmapDevice, 0) : nullptr;
-  if (!device) __builtin_trap();  // the module must be there, or nothing is fuzzed
-  RenderDevAttach attach;
-  attach.flags = RDX_ATTACH_VALID | RDX_ATTACH_BITMAP;
-  attach.kind = RDX_KIND_BITMAP;
-  attach.bitmap = bitmap;
-  if (device->Attach(&attach) == S_OK) {
-    const RECT viewport{0, 0, 16, 16};
-    device->Viewport(&viewport);
-    T3dDbDraw(db, device, T3D_DRAW_NO_VIEWPORT);
-  }
-  device->Release();
+  T3dDbDraw(db, device, T3D_DRAW_NO_VIEWPORT);
 }
 
 // The environment between the markers that follow the stream, or null when
