@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "plat/file.h"
 #include "plat/gdi.h"
 #include "tarn/renddevx.h"
 
@@ -20,9 +21,6 @@ struct PictureSize {
   int width = 640;
   int height = 480;
 };
-
-// Parses "WxH" (each 1 to 8192); false for anything else.
-bool ParseSize(const char* text, PictureSize& size);
 
 // The headless screen tarnview draws for: 72 pixels per inch with square
 // pixels (1440 x 1080 pixels on 508 x 381 mm), so that a point of a line
@@ -60,11 +58,14 @@ class PictureWindow {
 // picture.
 void DrawViewFrame(IRenderDevX* device, CTarnView& view);
 
-// Writes the bitmap to `path`: a PNG image when the name ends in ".png"
-// (any case), else a bitmap file with its 14-byte file header, the 40-byte
-// info header (with its colour table below 24 bits) and the rows bottom-up.
-// The file is written beside and renamed into place. False with the reason
-// in `problem`.
-bool WritePicture(HBITMAP bitmap, const std::string& path, std::string& problem);
+// Whether a picture of this file name is a PNG image (the name ends in
+// ".png", any case); other names get bitmap files.
+bool IsPngName(const std::string& path);
+
+// Writes the bitmap into `out`: a PNG image, or a bitmap file with its
+// 14-byte file header, the 40-byte info header and the rows bottom-up
+// (24 or 32 bits per pixel). False with the reason in `problem`; a failed
+// write of the file raises CFileException.
+bool WritePicture(HBITMAP bitmap, bool png, CFile& out, std::string& problem);
 
 }  // namespace tarnview

@@ -785,5 +785,6 @@ class CXfmStack4x4f {
   void RemoveTop(Release release);
 
   Frame* top_;
+  int depth_ = 1;  // frames in the stack
   DWORD lastKey_ = 0;
 };
