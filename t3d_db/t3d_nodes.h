@@ -52,8 +52,8 @@ class T3D_DB_API CT3dNode {
   // Whether Resolve has anything to bind: the database resolves only these.
   virtual bool Binds() const { return false; }
   // Makes the device call of the record, unless the database's draw flags
-  // suppress it.
-  virtual void Draw(IRenderDevX* device) = 0;
+  // suppress it (S_OK then); returns the device's result.
+  virtual HRESULT Draw(IRenderDevX* device) = 0;
 
   DWORD Id() const { return id_; }
 
@@ -97,6 +97,8 @@ class T3D_DB_API CT3dDb : public CObject {
   DWORD drawFlags = 0;
   DWORD updateKey = 0;
   DWORD drawKey = 0;
+  // The calls of the last playback that the device refused.
+  DWORD refusedCalls = 0;
   // Recorded section number and the key the device gave for it, innermost last.
   std::vector<std::pair<DWORD, DWORD>> sectionMap;
 
@@ -121,14 +123,14 @@ class T3D_DB_API CT3dCallNode final : public CT3dNode {
  public:
   using CT3dNode::CT3dNode;
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
 };
 
 class T3D_DB_API CT3dOptionsNode final : public CT3dNode {
  public:
   CT3dOptionsNode() : CT3dNode(kOptions) {}
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   DWORD options = 0;
 };
 
@@ -136,7 +138,7 @@ class T3D_DB_API CT3dViewportNode final : public CT3dNode {
  public:
   CT3dViewportNode() : CT3dNode(kViewport) {}
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   RECT rect{0, 0, 300, 300};
 };
 
@@ -144,7 +146,7 @@ class T3D_DB_API CT3dBeginUpdateNode final : public CT3dNode {
  public:
   CT3dBeginUpdateNode() : CT3dNode(kBeginUpdate) {}
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   WORD values[3] = {1, 1, 0};
 };
 
@@ -152,7 +154,7 @@ class T3D_DB_API CT3dClearNode final : public CT3dNode {
  public:
   CT3dClearNode() : CT3dNode(kClear) {}
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   CRGBf background{1.0f, 1.0f, 1.0f};
 };
 
@@ -170,7 +172,7 @@ class T3D_DB_API CT3dCameraNode final : public CT3dNode {
   CT3dCameraNode() : CT3dNode(kCamera) {}
   ~CT3dCameraNode() override;
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   const CTarnCamera* Camera() const;
   CTarnObj* camera = nullptr;  // the entry's variable: the camera read, owned
   AxisVectors axisMap;
@@ -181,7 +183,7 @@ class T3D_DB_API CT3dTextNode final : public CT3dNode {
  public:
   using CT3dNode::CT3dNode;
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   const wchar_t* Text() const { return static_cast<const wchar_t*>(text.elements); }
   CSaveArray text;  // in the database's arena, null when the record holds no text
 };
@@ -190,7 +192,7 @@ class T3D_DB_API CT3dBeginSectionNode final : public CT3dNode {
  public:
   CT3dBeginSectionNode() : CT3dNode(kBeginSection) {}
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   DWORD values[4] = {0, 0, 0, 0};
   DWORD section = 0;
 };
@@ -199,7 +201,7 @@ class T3D_DB_API CT3dEndSectionNode final : public CT3dNode {
  public:
   CT3dEndSectionNode() : CT3dNode(kEndSection) {}
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   DWORD key = 0;
 };
 
@@ -208,7 +210,7 @@ class T3D_DB_API CT3dXfmNode final : public CT3dNode {
  public:
   using CT3dNode::CT3dNode;
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   CXfm4x4f matrix;
 };
 
@@ -216,7 +218,7 @@ class T3D_DB_API CT3dAxesNode final : public CT3dNode {
  public:
   CT3dAxesNode() : CT3dNode(kPushAxes) {}
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   AxisVectors axes;
   WORD orientation = 0;
 };
@@ -254,7 +256,7 @@ class T3D_DB_API CT3dMaterialNode final : public CT3dNode {
   void Read(CArchive& ar) override;
   void Resolve(CTarnRenderEnv* env) override;
   bool Binds() const override { return true; }
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   ObjectSlot<CTarnMaterial> material;
 };
 
@@ -264,7 +266,7 @@ class T3D_DB_API CT3dLightNode final : public CT3dNode {
   void Read(CArchive& ar) override;
   void Resolve(CTarnRenderEnv* env) override;
   bool Binds() const override { return true; }
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   ObjectSlot<CTarnLight> light;
 };
 
@@ -274,7 +276,7 @@ class T3D_DB_API CT3dGridNode final : public CT3dNode {
   void Read(CArchive& ar) override;
   void Resolve(CTarnRenderEnv* env) override;
   bool Binds() const override { return true; }
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   ObjectSlot<CTarnGrid> grid;
   float axisSize = 0.0f;
   ObjectSlot<CTarnMaterial> materials[3];
@@ -309,7 +311,7 @@ class T3D_DB_API CT3dVertexNode final : public CT3dNode {
  public:
   using CT3dNode::CT3dNode;
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   // The number of vertices the call draws.
   int VertexCount() const { return vertexCount; }
 
@@ -327,7 +329,7 @@ class T3D_DB_API CT3dLinesNode final : public CT3dNode {
  public:
   using CT3dNode::CT3dNode;
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   VertexArray<CLine3f> lines;
 };
 

@@ -258,10 +258,8 @@ bool ReadNodes(CArchive& ar, t3d::CT3dDb& db) {
       return false;
     }
     if (!node) {
-      const int skipped = CSaveTable::Skip(ar);
-      ASSERT(skipped);
       // A record that cannot be skipped ends the stream: nothing after it can be found.
-      if (!skipped) return true;
+      if (!CSaveTable::Skip(ar)) return true;
       continue;
     }
     node->Read(ar);
@@ -281,8 +279,9 @@ void* T3dDbRead(CArchive& ar) {
     return nullptr;
   }
   DWORD id = 0;
-  const int found = CSaveTable::GetId(ar, id);
-  ASSERT(found && id == t3d::kAttach);
+  // The first record is the stream's start record; what a file holds there
+  // instead is skipped all the same (it is the file's fault, not the caller's).
+  if (!CSaveTable::GetId(ar, id) || id != t3d::kAttach) TRACE("T3D stream: no start record\n");
   CSaveTable::Skip(ar);
   try {
     if (!ReadNodes(ar, *db)) {

@@ -23,7 +23,8 @@ DWORD NewKeyBase() {
 }  // namespace
 
 CGLDev::CGLDev(IUnknown* controlling) : controlling_(controlling), keyBase_(NewKeyBase()) {
-  materials_.push_back(std::make_unique<MaterialEntry>());
+  materials_.emplace_back();
+  materials_.back().material = std::make_shared<const CTarnMaterial>();
   lights_.push_back(std::make_unique<LightSet>());
 }
 

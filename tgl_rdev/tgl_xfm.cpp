@@ -29,6 +29,7 @@ void CGLDev::LoadModelview() const {
 }
 
 HRESULT CGLDev::PushXfm() {
+  if (stack_.Depth() >= RDX_MAX_XFM_DEPTH) return E_OUTOFMEMORY;
   const FrameRecord* top = TopRecord();
   auto* record = new FrameRecord(top ? *top : FrameRecord{axes_, 0});
   try {
@@ -63,7 +64,7 @@ HRESULT CGLDev::SetXfm(const CXfm4x4f* m) {
 
 HRESULT CGLDev::PushAxes(const CUnitV3f* axes, WORD orientation) {
   if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
-  PushXfm();
+  if (const HRESULT hr = PushXfm(); hr != S_OK) return hr;
   FrameRecord* record = TopRecord();
   if (axes) {
     // Undo the axes in force (on a copy), then turn to the new ones.

@@ -1,27 +1,22 @@
-// tarnview's pictures: the bitmap device's drawing into a screen-compatible
-// bitmap, and the bitmap and PNG file writers.
+// tarnview's pictures: the headless window of a view, its picture copied into
+// a screen-compatible bitmap, and the bitmap and PNG file writers.
 #include "picture.h"
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <strings.h>
 #include <vector>
 
 #include "plat/afx.h"
+#include "plat/headless.h"
 #include "tarn/config.h"
+#include "tarn/document.h"
+#include "tarn/rendenv.h"
+#include "tarn/view.h"
 
 namespace tarnview {
 
 namespace {
-
-constexpr int kMaxSide = 8192;
-
-bool EndsWithPng(const std::string& path) {
-  return path.size() >= 4 && ::strcasecmp(path.c_str() + path.size() - 4, ".png") == 0;
-}
 
 // The bitmap's pixels read as device-independent bits of `bitCount`, bottom-up.
 bool ReadBits(HBITMAP bitmap, const BITMAP& bm, WORD bitCount, std::vector<BYTE>& bits, BITMAPINFOHEADER& header) {
@@ -53,7 +48,7 @@ WORD FileBitCount(int n) {
   return 32;
 }
 
-bool WriteBmp(std::FILE* out, HBITMAP bitmap, const BITMAP& bm, std::string& problem) {
+bool WriteBmp(CFile& out, HBITMAP bitmap, const BITMAP& bm, std::string& problem) {
   const WORD bitCount = FileBitCount(bm.bmPlanes * bm.bmBitsPixel);
   if (bitCount < 24) {
     problem = "a bitmap of fewer than 24 bits per pixel is not written";
@@ -70,11 +65,13 @@ bool WriteBmp(std::FILE* out, HBITMAP bitmap, const BITMAP& bm, std::string& pro
   file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
   file.bfSize = file.bfOffBits + info.biSizeImage;
   // Little-endian on this platform, as the format wants.
-  return std::fwrite(&file, sizeof file, 1, out) == 1 && std::fwrite(&info, sizeof info, 1, out) == 1 &&
-         std::fwrite(bits.data(), 1, bits.size(), out) == bits.size();
+  out.Write(&file, sizeof file);
+  out.Write(&info, sizeof info);
+  out.Write(bits.data(), static_cast<UINT>(bits.size()));
+  return true;
 }
 
-bool WritePng(std::FILE* out, HBITMAP bitmap, const BITMAP& bm, std::string& problem) {
+bool WritePng(CFile& out, HBITMAP bitmap, const BITMAP& bm, std::string& problem) {
   std::vector<BYTE> bits;
   BITMAPINFOHEADER info;
   if (!ReadBits(bitmap, bm, 24, bits, info)) {
@@ -98,77 +95,109 @@ bool WritePng(std::FILE* out, HBITMAP bitmap, const BITMAP& bm, std::string& pro
   image.width = static_cast<png_uint_32>(bm.bmWidth);
   image.height = static_cast<png_uint_32>(bm.bmHeight);
   image.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_stdio(&image, out, 0, rgb.data(), 0, nullptr)) {
-    problem = image.message[0] ? image.message : "the PNG image could not be written";
+  // The encoder writes into memory (asked first for the size it needs), the
+  // file gets the image in one write.
+  png_alloc_size_t length = 0;
+  std::vector<BYTE> encoded;
+  if (png_image_write_to_memory(&image, nullptr, &length, 0, rgb.data(), 0, nullptr)) {
+    encoded.resize(length);
+    if (!png_image_write_to_memory(&image, encoded.data(), &length, 0, rgb.data(), 0, nullptr)) length = 0;
+  }
+  if (length == 0) {
+    problem = image.message[0] ? image.message : "the PNG image could not be encoded";
+    png_image_free(&image);
     return false;
   }
+  out.Write(encoded.data(), static_cast<UINT>(length));
   return true;
 }
 
 }  // namespace
 
-bool ParseSize(const char* text, PictureSize& size) {
-  int w = 0;
-  int h = 0;
-  char tail = 0;
-  if (!text || std::sscanf(text, "%dx%d%c", &w, &h, &tail) != 2) return false;
-  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return false;
-  size.width = w;
-  size.height = h;
-  return true;
+bool IsPngName(const std::string& path) {
+  return path.size() >= 4 && ::strcasecmp(path.c_str() + path.size() - 4, ".png") == 0;
 }
 
-HBITMAP DrawToBitmap(const PictureSize& size, const std::function<void(IRenderDevX*)>& draw, std::string& problem) {
-  IRenderDevX* device = TarnConfig ? TarnConfig->RenderDev(CTarnConfig::bitmapDevice, 0) : nullptr;
-  if (!device) {
-    problem = "no OpenGL bitmap device could be created (is the registry file of the build in TARN_REGISTRY?)";
+void UsePictureScreen() { plat::headless::SetScreen({1440, 1080, 508, 381, 32}); }
+
+PictureWindow::PictureWindow(CTarnDoc& document, const CRuntimeClass* viewClass, const PictureSize& size)
+    : size_(size) {
+  // The document is the caller's: it outlives its view.
+  document.m_bAutoDelete = FALSE;
+  CCreateContext context;
+  context.m_pNewViewClass = viewClass;
+  context.m_pCurrentDoc = &document;
+  auto* frame = new CFrameWnd;
+  // A frame whose view refuses its creation deletes itself with its window.
+  if (!frame->Create(nullptr, "tarnview", WS_OVERLAPPEDWINDOW, CRect(0, 0, size.width, size.height), nullptr,
+                     &context)) {
+    problem_ = "no OpenGL window device could be made (is the registry file of the build in TARN_REGISTRY?)";
+    return;
+  }
+  frame_ = frame;
+  frame->InitialUpdateFrame(&document, FALSE);
+  view_ = dynamic_cast<CTarnView*>(frame->GetActiveView());
+  if (!view_) problem_ = "the view could not be made";
+}
+
+PictureWindow::~PictureWindow() {
+  if (frame_) frame_->DestroyWindow();
+}
+
+HBITMAP PictureWindow::Capture(std::string& problem) const {
+  if (!view_) {
+    problem = problem_;
     return nullptr;
   }
-  HDC screen = GetDC(nullptr);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, size.width, size.height);
-  ReleaseDC(nullptr, screen);
-  RenderDevAttach attach;
-  attach.flags = RDX_ATTACH_VALID | RDX_ATTACH_BITMAP;
-  attach.kind = RDX_KIND_BITMAP;
-  attach.bitmap = bitmap;
-  if (!bitmap || device->Attach(&attach) != S_OK) {
-    problem = bitmap ? "the OpenGL device could not be attached to the bitmap" : "the bitmap could not be made";
-    device->Release();
+  view_->RefreshView(TRUE);
+  HDC window = GetDC(view_->m_hWnd);
+  HDC memory = window ? CreateCompatibleDC(window) : nullptr;
+  HBITMAP bitmap = memory ? CreateCompatibleBitmap(window, size_.width, size_.height) : nullptr;
+  bool copied = false;
+  if (bitmap) {
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    copied = BitBlt(memory, 0, 0, size_.width, size_.height, window, 0, 0, SRCCOPY) != FALSE;
+    SelectObject(memory, previous);
+  }
+  if (memory) DeleteDC(memory);
+  if (window) ReleaseDC(view_->m_hWnd, window);
+  if (!copied) {
     if (bitmap) DeleteObject(bitmap);
+    problem = "the view's picture could not be copied";
     return nullptr;
   }
-  const RECT viewport{0, 0, size.width, size.height};
-  device->Viewport(&viewport);
-  draw(device);
-  device->Release();  // detaches: the bitmap is free again
   return bitmap;
 }
 
-bool WritePicture(HBITMAP bitmap, const std::string& path, std::string& problem) {
+void DrawViewFrame(IRenderDevX* device, CTarnView& view) {
+  CTarnRenderEnv* env = view.RenderEnv();
+  CTarnDoc* document = view.TarnDoc();
+  if (!env || !document) return;
+  device->Options(view.RendererType());
+  DWORD update = 0;
+  if (device->BeginUpdate(&update, 1, 1, 0) != S_OK) return;
+  device->Clear(view.Background());
+  device->Camera(view.CameraCurrent(), view.AxisMap());
+  DWORD draw = 0;
+  if (device->BeginDraw(&draw) == S_OK) {
+    const CTarnMaterial* object = env->LocalMaterial(CTarnRenderEnv::kObjectMaterial);
+    device->SetMaterial(object);
+    view.OnDrawInterface(device);
+    device->SetMaterial(object);
+    if (object) object->TarnRelease();
+    document->OnDraw(device, &view);
+    device->EndDraw(draw);
+  }
+  device->EndUpdate(update);
+}
+
+bool WritePicture(HBITMAP bitmap, bool png, CFile& out, std::string& problem) {
   BITMAP bm{};
   if (!GetObject(bitmap, sizeof bm, &bm)) {
     problem = "the bitmap could not be described";
     return false;
   }
-  const std::string temporary = path + ".part";
-  std::FILE* out = std::fopen(temporary.c_str(), "wb");
-  if (!out) {
-    problem = std::string("cannot be written: ") + std::strerror(errno);
-    return false;
-  }
-  const bool written = EndsWithPng(path) ? WritePng(out, bitmap, bm, problem) : WriteBmp(out, bitmap, bm, problem);
-  const bool closed = std::fclose(out) == 0;
-  if (!written || !closed) {
-    if (written) problem = "cannot be written completely";
-    std::remove(temporary.c_str());
-    return false;
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    problem = std::string("cannot be replaced: ") + std::strerror(errno);
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  return png ? WritePng(out, bitmap, bm, problem) : WriteBmp(out, bitmap, bm, problem);
 }
 
 }  // namespace tarnview

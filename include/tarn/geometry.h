@@ -786,5 +786,6 @@ class TARN_API CXfmStack4x4f {
   void RemoveTop(Release release);
 
   Frame* top_;
+  int depth_ = 1;  // frames in the stack
   DWORD lastKey_ = 0;
 };

@@ -23,6 +23,9 @@
 using TarnFloatValidate = int (*)(float const*, CString&, char const* (*)(float));
 using TarnIntValidate = int (*)(int const*, CString&);
 using TarnAngleValidate = int (*)(CAngle const*, CString&);
+// The shape of the float keypad, and of the length keypad hooks that stand in
+// for it (a document's LinearKeypad).
+using TarnFloatKeypad = int (*)(float*, char const*, float*, float*, TarnFloatValidate);
 
 TARN_API int TarnKeypad(float* value, char const* prompt, float* reset, float* defaultValue, TarnFloatValidate validate);
 TARN_API int TarnKeypad(int* value, char const* prompt, int* reset, int* defaultValue, TarnIntValidate validate);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The exported symbols of each library and device module, against the table
 # in exported_symbols.txt: a library may export at most its count of dynamic
-# symbols (the instrumentation symbols of a sanitizer build aside), a device
-# module exactly the symbols listed. A new public API raises its library's
+# symbols, a device module exactly the symbols listed. Not counted: the
+# instrumentation symbols of a sanitizer build, and the type information of
+# exported classes, which compilers emit where they need it (a sanitizer
+# build in more places). A new public API raises its library's
 # count in the table, in the same change; anything else that grows the count
 # is a symbol that leaked.
 #
@@ -14,7 +16,7 @@ table=$2
 status=0
 
 exported() {
-  nm -D --defined-only "$1" | awk '{print $NF}' | grep -Ev '^(__odr_asan|__asan|__ubsan|__sancov|__lsan)' | sort -u
+  nm -D --defined-only "$1" | awk '{print $NF}' | grep -Ev '^(__odr_asan|__asan|__ubsan|__sancov|__lsan|_ZTI|_ZTS)' | sort -u
 }
 
 while read -r kind file expected; do

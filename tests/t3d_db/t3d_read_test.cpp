@@ -101,7 +101,7 @@ TEST(T3dRead, AStreamCutOffBetweenRecordsGivesTheRecordsReadSoFar) {
   EXPECT_EQ(Ids(db), (std::vector<DWORD>{kBeginUpdate, kBeginDraw}));
 }
 
-TEST(T3dRead, AStreamWithoutItsStartRecordIsReportedAndItsFirstRecordSkipped) {
+TEST(T3dRead, AStreamWithoutItsStartRecordIsTracedAndItsFirstRecordSkipped) {
   const Bytes bytes = t3d_test::Write([](CArchive& ar) {
     Put(ar, kBeginDraw);
     Put(ar, kEndDraw);
@@ -109,9 +109,10 @@ TEST(T3dRead, AStreamWithoutItsStartRecordIsReportedAndItsFirstRecordSkipped) {
   });
   Reading in(bytes);
   plat::AssertCapture cap;
+  plat::TraceCapture trace;
   Db db = Read(in.ar);
-  ASSERT_EQ(cap.Count(), 1u);
-  EXPECT_EQ(cap.Reports()[0].file, "t3d_read");
+  EXPECT_EQ(cap.Count(), 0u) << "the file's content is no caller error";
+  EXPECT_NE(trace.Text().find("no start record"), std::string::npos);
   EXPECT_EQ(Ids(db), std::vector<DWORD>{kEndDraw});
 }
 
@@ -413,7 +414,7 @@ TEST(T3dRead, ARecordThatCannotBeSkippedEndsTheStream) {
   Reading in(b);
   plat::AssertCapture cap;
   Db db = Read(in.ar);
-  EXPECT_EQ(cap.Count(), 1u);
+  EXPECT_EQ(cap.Count(), 0u) << "the file's content is no caller error";
   EXPECT_EQ(Ids(db), std::vector<DWORD>{kBeginDraw});
 }
 

@@ -287,3 +287,55 @@ TEST(Palette, EntriesOfAFormatThatNeedsOne) {
 }
 
 }  // namespace
+
+namespace {
+
+using tgl_test::BitmapScene;
+using tgl_test::FlatFaces;
+
+class DeviceStacks : public BitmapScene {};
+
+TEST_F(DeviceStacks, PushesBeyondTheDepthLimitsAreRefusedAndChangeNothing) {
+  Begin(CRGBf(0, 0, 1));
+  CTarnMaterial red;
+  FlatFaces(red, CRGBf(1, 0, 0));
+  ASSERT_EQ(device->SetMaterial(&red), S_OK);
+  // The scene's default material is the first entry; pushes of the current
+  // material fill the rest.
+  for (int i = 1; i < RDX_MAX_MATERIAL_DEPTH; ++i) ASSERT_EQ(device->PushMaterial(nullptr), S_OK) << i;
+  CTarnMaterial green;
+  FlatFaces(green, CRGBf(0, 1, 0));
+  EXPECT_EQ(device->PushMaterial(&green), E_OUTOFMEMORY);
+  EXPECT_EQ(device->PushMaterial(nullptr), E_OUTOFMEMORY);
+  // The BeginDraw frames (the scene's own and the working one) come first.
+  for (int i = 2; i < RDX_MAX_XFM_DEPTH; ++i) ASSERT_EQ(device->PushXfm(), S_OK) << i;
+  EXPECT_EQ(device->PushXfm(), E_OUTOFMEMORY);
+  EXPECT_EQ(device->PushAxes(axisMap, 1), E_OUTOFMEMORY);
+  for (int i = 2; i < RDX_MAX_XFM_DEPTH; ++i) ASSERT_EQ(device->PopXfm(), S_OK);
+  for (int i = 1; i < RDX_MAX_MATERIAL_DEPTH; ++i) ASSERT_EQ(device->PopMaterial(), S_OK) << i;
+  EXPECT_EQ(device->PopMaterial(), E_FAIL) << "the refused pushes left nothing to pop";
+  Square(0, 0, 1.0f);
+  End();
+  const POINT centre = PixelOf(OnPlane(0, 0));
+  EXPECT_EQ(At(centre.x, centre.y), RGB(255, 0, 0)) << "the material and the transform as they were";
+}
+
+TEST_F(DeviceStacks, AMaterialSetOnAPushedCopyLeavesTheEntryBelowAsItWas) {
+  Begin(CRGBf(0, 0, 1));
+  CTarnMaterial red, green;
+  FlatFaces(red, CRGBf(1, 0, 0));
+  FlatFaces(green, CRGBf(0, 1, 0));
+  ASSERT_EQ(device->PushMaterial(&red), S_OK);
+  ASSERT_EQ(device->PushMaterial(nullptr), S_OK);  // shares red with the entry below
+  ASSERT_EQ(device->SetMaterial(&green), S_OK);
+  Square(-2.5f, 0, 1.0f);
+  ASSERT_EQ(device->PopMaterial(), S_OK);
+  Square(2.5f, 0, 1.0f);
+  End();
+  const POINT left = PixelOf(OnPlane(-2.5f, 0));
+  const POINT right = PixelOf(OnPlane(2.5f, 0));
+  EXPECT_EQ(At(left.x, left.y), RGB(0, 255, 0));
+  EXPECT_EQ(At(right.x, right.y), RGB(255, 0, 0));
+}
+
+}  // namespace

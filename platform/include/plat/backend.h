@@ -85,6 +85,12 @@ class PLAT_API Backend {
   // user cancelled. A backend without a chooser of its own cancels.
   virtual bool ChooseColor(const ColorRequest& /*request*/, COLORREF& /*chosen*/) { return false; }
   // ---- End of colour chooser -----------------------------------------------
+
+  // ---- Documents and views ------------------------------------------------
+  // The MDI child `child` of the MDI frame `frame` became the active one
+  // (null: no child is active any more); a backend that shows windows raises
+  // it. The platform has already told the children and their views.
+  virtual void MDIChildActivated(HWND /*frame*/, HWND /*child*/) {}
 };
 
 // The installed backend (the headless one unless another was set).

@@ -46,6 +46,10 @@ class PLAT_API CFile : public CObject {
 
   // Opens the file; FALSE (and the cause in `error`, when given) on failure.
   virtual BOOL Open(const char* path, UINT openFlags, CFileException* error = nullptr);
+  // Takes over an open descriptor (closed with the file) under the name
+  // `path`, as if opened with `openFlags`; FALSE when it is no open descriptor
+  // of a regular file, which stays the caller's.
+  BOOL Adopt(int fd, const char* path, UINT openFlags, CFileException* error = nullptr);
   virtual void Close();
   // Closes without throwing, whatever state the file is in.
   virtual void Abort();

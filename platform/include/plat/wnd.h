@@ -22,6 +22,8 @@
 #include "plat/uidefs.h"
 
 class CWnd;
+class CDC;
+class CFrameWnd;
 namespace plat::detail {
 // Tells a window's object that the window is gone (calls PostNcDestroy).
 PLAT_API void NotifyDestroyed(CWnd* wnd);
@@ -52,6 +54,9 @@ class PLAT_API CWnd : public CCmdTarget {
                       CWnd* parent, UINT id, LPVOID createParams = nullptr);
   BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect,
                 CWnd* parent, UINT id, LPVOID createParams = nullptr);
+  // Called by CreateEx before the window exists; may change the class, style,
+  // extended style and rectangle. FALSE refuses the creation.
+  virtual BOOL PreCreateWindow(CREATESTRUCT& create);
   virtual BOOL DestroyWindow();
   // Makes this object the receiver of an existing window's messages; the
   // window's class keeps its behaviour for what this object does not handle.
@@ -95,12 +100,22 @@ class PLAT_API CWnd : public CCmdTarget {
   void CheckDlgButton(int id, UINT check);
   UINT IsDlgButtonChecked(int id) const;
 
-  // Painting.
+  // Painting (plat/paint.h: BeginPaint and EndPaint, CPaintDC). The invalid
+  // region is kept as one rectangle, the union of what was invalidated.
   void Invalidate(BOOL erase = TRUE);
-  // Sends WM_PAINT now when the window is invalid, and validates it.
+  // Adds a rectangle of the client area (all of it when null) to the invalid region.
+  void InvalidateRect(LPCRECT rect, BOOL erase = TRUE);
+  // Sends WM_PAINT now when the window is invalid; the handler validates it
+  // (BeginPaint), else the window is validated after the message.
   void UpdateWindow();
   void ValidateRect(LPCRECT rect);
   BOOL IsInvalid() const;
+  // The invalid region's bounds; FALSE (and an empty rectangle) when valid.
+  BOOL GetUpdateRect(LPRECT rect, BOOL erase = FALSE);
+
+  // The frame window around this window (its nearest parent that is a
+  // CFrameWnd), or null.
+  CFrameWnd* GetParentFrame() const;
 
   // Messages.
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
@@ -114,7 +129,7 @@ class PLAT_API CWnd : public CCmdTarget {
 
   // Receives every message of the window: the message map first, then DefWindowProc.
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-  virtual const plat::MsgMap* GetMessageMap() const;
+  const plat::MsgMap* GetMessageMap() const override;
   BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
 
  protected:
@@ -134,6 +149,8 @@ class PLAT_API CWnd : public CCmdTarget {
   afx_msg void OnDestroy();
   afx_msg void OnClose();
   afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* dc);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnSetFocus(CWnd* oldWnd);
   afx_msg void OnKillFocus(CWnd* newWnd);
@@ -169,6 +186,10 @@ PLAT_API BOOL EnableWindow(HWND window, BOOL enable);
 PLAT_API BOOL IsWindowEnabled(HWND window);
 PLAT_API BOOL IsWindowVisible(HWND window);
 PLAT_API BOOL ShowWindow(HWND window, int command);
+PLAT_API BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+PLAT_API BOOL ValidateRect(HWND window, const RECT* rect);
+PLAT_API BOOL UpdateWindow(HWND window);
+PLAT_API BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL erase);
 PLAT_API HWND GetParent(HWND window);
 PLAT_API HWND GetDlgItem(HWND dialog, int id);
 PLAT_API int GetDlgCtrlID(HWND window);

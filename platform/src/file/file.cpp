@@ -69,6 +69,26 @@ BOOL CFile::Open(const char* path, UINT openFlags, CFileException* error) {
   return TRUE;
 }
 
+BOOL CFile::Adopt(int fd, const char* path, UINT openFlags, CFileException* error) {
+  ASSERT(!IsOpen());
+  struct stat st {};
+  const int osError = IsOpen() ? EBUSY : ::fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? EINVAL : 0;
+  if (osError != 0) {
+    if (error) *error = CFileException(CFileException::OsErrorToException(osError), osError, path ? path : "");
+    return FALSE;
+  }
+  m_hFile = fd;
+  path_ = path ? path : "";
+  flags_ = openFlags;
+  pos_ = 0;
+  window_.reset();
+  winStart_ = 0;
+  winLen_ = 0;
+  dirtyLo_ = dirtyHi_ = 0;
+  diskLen_ = static_cast<ULONGLONG>(st.st_size);
+  return TRUE;
+}
+
 void CFile::CheckOpen() const {
   ASSERT(IsOpen());
   if (!IsOpen()) AfxThrowFileException(CFileException::invalidFile, EBADF, path_.c_str());
