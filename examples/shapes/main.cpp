@@ -1,12 +1,12 @@
 // shapes: a small application built against the installed Tarn. It starts
-// the libraries, draws one frame of its document through the OpenGL device
-// (found through the installed registry file) into a bitmap, reports how
-// much of the picture the shapes cover, and, given a file name, writes the
-// picture there as a bitmap file.
+// the libraries, opens its document in a frame window with its view (the
+// headless backend gives it an off-screen window, the OpenGL window device
+// comes through the installed registry file), paints the view once, reports
+// how much of the picture the scene covers and, given a file name, writes
+// the picture there as a bitmap file.
 //
 //   shapes [PICTURE.bmp]
 #include <cstdio>
-#include <string>
 #include <vector>
 
 #include "plat/afx.h"
@@ -23,23 +23,35 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
-// The picture's pixels as 32-bit rows from the bottom (blue, green, red, 0).
-bool ReadPixels(HBITMAP bitmap, std::vector<BYTE>& pixels, BITMAPINFO& info) {
-  info = {};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = kWidth;
-  info.bmiHeader.biHeight = kHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+// The view's client area as 32-bit rows from the bottom (blue, green, red, 0).
+bool ReadPixels(CTarnView& view, std::vector<BYTE>& pixels, BITMAPINFOHEADER& header) {
+  header = {};
+  header.biSize = sizeof(BITMAPINFOHEADER);
+  header.biWidth = kWidth;
+  header.biHeight = kHeight;
+  header.biPlanes = 1;
+  header.biBitCount = 32;
+  header.biCompression = BI_RGB;
   pixels.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
-  HDC screen = GetDC(nullptr);
-  const int rows = GetDIBits(screen, bitmap, 0, kHeight, pixels.data(), &info, DIB_RGB_COLORS);
-  ReleaseDC(nullptr, screen);
-  return rows == kHeight;
+  HDC window = GetDC(view.m_hWnd);
+  HDC memory = window ? CreateCompatibleDC(window) : nullptr;
+  HBITMAP bitmap = memory ? CreateCompatibleBitmap(window, kWidth, kHeight) : nullptr;
+  bool read = false;
+  if (bitmap) {
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    const bool copied = BitBlt(memory, 0, 0, kWidth, kHeight, window, 0, 0, SRCCOPY) != FALSE;
+    SelectObject(memory, previous);
+    BITMAPINFO info{};
+    info.bmiHeader = header;
+    read = copied && GetDIBits(window, bitmap, 0, kHeight, pixels.data(), &info, DIB_RGB_COLORS) == kHeight;
+    DeleteObject(bitmap);
+  }
+  if (memory) DeleteDC(memory);
+  if (window) ReleaseDC(view.m_hWnd, window);
+  return read;
 }
 
-// Pixels far from the background colour: what the grid and shapes cover.
+// Pixels far from the background colour: what the grid and the shapes cover.
 int CoveredPixels(const std::vector<BYTE>& pixels) {
   int covered = 0;
   for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
@@ -49,47 +61,55 @@ int CoveredPixels(const std::vector<BYTE>& pixels) {
   return covered;
 }
 
-bool WriteBitmapFile(const char* path, const std::vector<BYTE>& pixels, const BITMAPINFO& info) {
+bool WriteBitmapFile(const char* path, const std::vector<BYTE>& pixels, const BITMAPINFOHEADER& header) {
   std::FILE* out = std::fopen(path, "wb");
   if (!out) return false;
-  const DWORD header = 14 + sizeof(BITMAPINFOHEADER);
-  const DWORD size = header + static_cast<DWORD>(pixels.size());
+  const DWORD offset = 14 + sizeof(BITMAPINFOHEADER);
+  const DWORD size = offset + static_cast<DWORD>(pixels.size());
   const BYTE file[14] = {'B', 'M', BYTE(size), BYTE(size >> 8), BYTE(size >> 16), BYTE(size >> 24), 0, 0, 0, 0,
-                         BYTE(header), 0, 0, 0};
+                         BYTE(offset), 0, 0, 0};
   bool ok = std::fwrite(file, 1, sizeof file, out) == sizeof file;
-  ok = ok && std::fwrite(&info.bmiHeader, 1, sizeof(BITMAPINFOHEADER), out) == sizeof(BITMAPINFOHEADER);
+  ok = ok && std::fwrite(&header, 1, sizeof header, out) == sizeof header;
   ok = ok && std::fwrite(pixels.data(), 1, pixels.size(), out) == pixels.size();
   return std::fclose(out) == 0 && ok;
 }
 
 int Run(const char* picture) {
-  ShapesDoc doc;
+  ShapesDoc doc(kWidth, kHeight);
   if (!doc.Complete()) {
     std::fprintf(stderr, "shapes: the document could not be built\n");
     return 2;
   }
-  ShapesView view(doc, kWidth, kHeight);
-  std::string problem;
-  HBITMAP bitmap = view.DrawPicture(problem);
-  if (!bitmap) {
-    std::fprintf(stderr, "shapes: %s\n", problem.c_str());
+  doc.m_bAutoDelete = FALSE;  // the document outlives its frame
+  CCreateContext context;
+  context.m_pNewViewClass = RUNTIME_CLASS(ShapesView);
+  context.m_pCurrentDoc = &doc;
+  auto* frame = new CFrameWnd;  // deletes itself with its window
+  if (!frame->Create(nullptr, "shapes", WS_OVERLAPPEDWINDOW, CRect(0, 0, kWidth, kHeight), nullptr, &context)) {
+    std::fprintf(stderr, "shapes: no OpenGL window device could be made (is a registry file installed?)\n");
     return 2;
   }
+  frame->InitialUpdateFrame(&doc, FALSE);
+  auto* view = dynamic_cast<CTarnView*>(frame->GetActiveView());
   std::vector<BYTE> pixels;
-  BITMAPINFO info;
-  const bool read = ReadPixels(bitmap, pixels, info);
-  DeleteObject(bitmap);
+  BITMAPINFOHEADER header;
+  bool read = false;
+  if (view) {
+    view->RefreshView(TRUE);
+    read = ReadPixels(*view, pixels, header);
+  }
+  frame->DestroyWindow();
   if (!read) {
-    std::fprintf(stderr, "shapes: the picture's pixels could not be read\n");
+    std::fprintf(stderr, "shapes: the view's picture could not be read\n");
     return 2;
   }
   const int covered = CoveredPixels(pixels);
   std::printf("shapes: %d of %d pixels drawn over the background\n", covered, kWidth * kHeight);
-  if (picture && !WriteBitmapFile(picture, pixels, info)) {
+  if (picture && !WriteBitmapFile(picture, pixels, header)) {
     std::fprintf(stderr, "shapes: %s: cannot be written\n", picture);
     return 2;
   }
-  // The shapes and the grid cover well over a tenth of the picture.
+  // The grid and the shapes cover well over a tenth of the picture.
   return covered > kWidth * kHeight / 10 ? 0 : 3;
 }
 

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "plat/afx.h"
+#include "tarn/camera.h"
 #include "tarn/geometry.h"
-#include "tarn/grid.h"
 #include "tarn/light.h"
 #include "tarn/material.h"
 #include "tarn/renddevx.h"
+#include "tarn/rendenv.h"
 
 namespace {
 
@@ -74,7 +75,8 @@ void Ring(IRenderDevX* d) {
 
 }  // namespace
 
-ShapesDoc::ShapesDoc() {
+ShapesDoc::ShapesDoc(int width, int height) {
+  CTarnRenderEnv& env = *RE();
   auto* red = new CTarnMaterial;
   red->Name(L"red plastic");
   red->FaceStyle(CTarnMaterial::kFacesFilled | CTarnMaterial::kFacesLit | CTarnMaterial::kFacesSmooth);
@@ -82,37 +84,46 @@ ShapesDoc::ShapesDoc() {
   red->Ambient(CRGBf(0.9f, 0.15f, 0.1f));
   red->PointColor(CRGBf(0.2f, 0.9f, 1.0f));
   red->PointSize(5.0f);
-  red_ = env_.MaterialNew(red);
+  red_ = env.MaterialNew(red);
   auto* gold = new CTarnMaterial;
   gold->Name(L"gold");
   gold->FaceStyle(CTarnMaterial::kFacesFilled | CTarnMaterial::kFacesLit);
   gold->Diffuse(CRGBf(0.95f, 0.7f, 0.2f));
   gold->Ambient(CRGBf(0.95f, 0.7f, 0.2f));
-  gold_ = env_.MaterialNew(gold);
+  gold_ = env.MaterialNew(gold);
 
   auto* fill = new CTarnLight;
   fill->Name(L"fill");
   fill->Type(CTarnLight::kAmbient);
   fill->Intensity(CRGBf(0.35f, 0.35f, 0.4f));
-  fill_ = env_.LightNew(fill);
+  fill_ = env.LightNew(fill);
   auto* sun = new CTarnLight;
   sun->Name(L"sun");
   sun->Type(CTarnLight::kDirectional);
-  sun_ = env_.LightNew(sun);
-  floor_ = env_.GridNew(CString("floor"));
+  sun_ = env.LightNew(sun);
 
+  env.Background(CRGBf(0.12f, 0.14f, 0.2f), FALSE, nullptr);
   // The world's z points up: the camera's frame turned half round x.
   const CUnitV3f zUp[3] = {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
-  env_.AxisMap(zUp, FALSE, nullptr);
+  env.AxisMap(zUp, FALSE, nullptr);
+  // The camera a view starts with.
+  CTarnCamera camera;
+  camera.Name(L"shapes view");
+  camera.CamType(0x00000040);  // perspective, looking at the target
+  camera.Target(CPoint3f(0.1f, 0.0f, -0.7f));
+  camera.Plan(CAngle(2, 30.0f));
+  camera.Elevation(CAngle(2, 28.0f));
+  camera.EyeDistance(9.0f);
+  camera.Width(6.5f);
+  camera.Aspect(static_cast<float>(height) / static_cast<float>(width));
+  camera.Hither(-6.0f);
+  camera.Yon(12.0f);
+  env.OleCamera(camera, FALSE, nullptr);
 }
 
-ShapesDoc::~ShapesDoc() {
-  if (floor_) floor_->TarnRelease();
-}
+bool ShapesDoc::Complete() const { return red_ && gold_ && fill_ && sun_; }
 
-bool ShapesDoc::Complete() const { return red_ && gold_ && fill_ && sun_ && floor_; }
-
-void ShapesDoc::OnDraw(IRenderDevX* d) const {
+void ShapesDoc::OnDraw(IRenderDevX* d, CTarnView*) const {
   d->AddLight(fill_);
   // The sun shines along its frame's x axis: down and across the scene.
   d->PushXfm();

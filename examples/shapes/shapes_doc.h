@@ -1,35 +1,27 @@
-// The example's document: a render environment with two materials, two
-// lights and a floor grid, and the shapes it draws into any render device
-// (a cube, a pyramid and a ring of points).
+// The example's document: its render environment holds two materials, two
+// lights, the background, the axis map and the camera that a view starts
+// with; OnDraw draws its shapes (a cube, a pyramid and a ring of points).
 #pragma once
 
-#include "tarn/rendenv.h"
+#include "tarn/document.h"
 
-class CTarnGrid;
 class CTarnLight;
 class CTarnMaterial;
-class IRenderDevX;
 
-class ShapesDoc {
+class ShapesDoc : public CTarnDoc {
  public:
-  ShapesDoc();
-  ~ShapesDoc();
-  ShapesDoc(const ShapesDoc&) = delete;
-  ShapesDoc& operator=(const ShapesDoc&) = delete;
+  // The camera is made for pictures of width x height pixels.
+  ShapesDoc(int width, int height);
 
   // False when a member of the environment could not be made.
   bool Complete() const;
-  CTarnRenderEnv& Env() { return env_; }
-  const CTarnGrid* Floor() const { return floor_; }
 
-  // The document's geometry, drawn inside the view's update.
-  void OnDraw(IRenderDevX* device) const;
+  void OnDraw(IRenderDevX* device, CTarnView* view) const override;
 
  private:
-  CTarnRenderEnv env_;
-  const CTarnMaterial* red_ = nullptr;   // adopted by the environment
-  const CTarnMaterial* gold_ = nullptr;  // adopted by the environment
-  const CTarnLight* fill_ = nullptr;     // adopted by the environment
-  const CTarnLight* sun_ = nullptr;      // adopted by the environment
-  const CTarnGrid* floor_ = nullptr;     // one Tarn reference, dropped at the end
+  // Members of the environment, which owns them.
+  const CTarnMaterial* red_ = nullptr;
+  const CTarnMaterial* gold_ = nullptr;
+  const CTarnLight* fill_ = nullptr;
+  const CTarnLight* sun_ = nullptr;
 };
