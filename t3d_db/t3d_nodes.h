@@ -10,11 +10,11 @@
 
 #include "plat/object.h"
 #include "plat/rect.h"
+#include "t3d_arena.h"
 #include "tarn/geometry.h"
 #include "tarn/save_tbl.h"
 #include "tarn/t3d_db_export.h"
 #include "tarn/t3d_stream.h"
-#include "t3d_arena.h"
 
 class CArchive;
 class CTarnCamera;

@@ -19,8 +19,8 @@
 // function says.
 #pragma once
 
-#include "plat/ctrls.h"
 #include "plat/cstring.h"
+#include "plat/ctrls.h"
 #include "plat/guid.h"
 #include "tarn/export.h"
 #include "tarn/geometry.h"

@@ -27,9 +27,11 @@ using TarnAngleValidate = int (*)(CAngle const*, CString&);
 // for it (a document's LinearKeypad).
 using TarnFloatKeypad = int (*)(float*, char const*, float*, float*, TarnFloatValidate);
 
-TARN_API int TarnKeypad(float* value, char const* prompt, float* reset, float* defaultValue, TarnFloatValidate validate);
+TARN_API int TarnKeypad(float* value, char const* prompt, float* reset, float* defaultValue,
+                        TarnFloatValidate validate);
 TARN_API int TarnKeypad(int* value, char const* prompt, int* reset, int* defaultValue, TarnIntValidate validate);
-TARN_API int TarnKeypad(CAngle* value, char const* prompt, CAngle* reset, CAngle* defaultValue, TarnAngleValidate validate);
+TARN_API int TarnKeypad(CAngle* value, char const* prompt, CAngle* reset, CAngle* defaultValue,
+                        TarnAngleValidate validate);
 
 // The keypad dialog. The value pointers and the validation function are those
 // of TarnKeypad, held untyped; each kind reads them as its own type.

@@ -29,8 +29,8 @@ TARN_API char const* FloatOut(float value);
 // (no exponent, no '+'); 1 on success. `format` writes the value in the message.
 TARN_API int FloatIn(float& value, char const* text, char const* (*format)(float));
 // Exchange through a reader and a writer; a bad text fails the exchange.
-TARN_API void DDX_Float(CDataExchange* dx, UINT id, float& value, int (*in)(float&, char const*, char const* (*)(float)),
-               char const* (*out)(float));
+TARN_API void DDX_Float(CDataExchange* dx, UINT id, float& value,
+                        int (*in)(float&, char const*, char const* (*)(float)), char const* (*out)(float));
 // Exchange with exactly three decimals; a text that is not a plain number
 // fails the exchange without a message (the field keeps its text).
 TARN_API void DDX_Float3(CDataExchange* dx, UINT id, float& value);

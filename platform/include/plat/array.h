@@ -59,12 +59,12 @@ class ValueArray {
 };
 }  // namespace plat
 
-#define TARN_DECLARE_ARRAY(class_name, element)                                \
+#define TARN_DECLARE_ARRAY(class_name, element)                                  \
   class PLAT_API class_name : public CObject, public plat::ValueArray<element> { \
-    DECLARE_SERIAL(class_name)                                                 \
-   public:                                                                     \
-    class_name() = default;                                                    \
-    void Serialize(CArchive& ar) override;                                     \
+    DECLARE_SERIAL(class_name)                                                   \
+   public:                                                                       \
+    class_name() = default;                                                      \
+    void Serialize(CArchive& ar) override;                                       \
   };
 
 TARN_DECLARE_ARRAY(CByteArray, BYTE)

@@ -235,8 +235,8 @@ PLAT_API int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bi
 // mode turns y); StretchBlt mirrors where the logical destination and source
 // extents differ in sign. Pixels outside either surface are left alone.
 PLAT_API BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop);
-PLAT_API BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
-                int widthSrc, int heightSrc, DWORD rop);
+PLAT_API BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int widthSrc,
+                         int heightSrc, DWORD rop);
 PLAT_API COLORREF GetPixel(HDC dc, int x, int y);
 PLAT_API COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
 

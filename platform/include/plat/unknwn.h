@@ -13,7 +13,7 @@
 #define STDMETHODIMP_(type) type
 #define PURE = 0
 
-extern PLAT_API const IID IID_IUnknown;      // {00000000-0000-0000-C000-000000000046}
+extern PLAT_API const IID IID_IUnknown;       // {00000000-0000-0000-C000-000000000046}
 extern PLAT_API const IID IID_IClassFactory;  // {00000001-0000-0000-C000-000000000046}
 
 // The base of every interface. Objects are never deleted through an interface:

@@ -206,6 +206,5 @@ PLAT_API std::vector<HWND> ChildWindows(HWND window);
 PLAT_API void NotifyParent(HWND control, WORD code);
 // The window and its children, created from the given parameters without a
 // CWnd; the class's behaviour answers its messages.
-PLAT_API HWND CreateWindowHandle(LPCSTR className, LPCSTR text, DWORD style, const RECT& rect, HWND parent,
-                        UINT id);
+PLAT_API HWND CreateWindowHandle(LPCSTR className, LPCSTR text, DWORD style, const RECT& rect, HWND parent, UINT id);
 }  // namespace plat

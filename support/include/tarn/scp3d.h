@@ -64,7 +64,7 @@ SCP3D_API int S3dLinearIn(float& metres, char const* text, char const* (*format)
 // it shows and reads plain metres. `value` must not be null (a caller error:
 // IDCANCEL at once). Returns IDOK or IDCANCEL.
 SCP3D_API int S3dLinearKeypad(float* value, char const* title, float* reset, float* defaultValue,
-                    S3dLinearValidateFn validate);
+                              S3dLinearValidateFn validate);
 
 // Exchange of an edit field that holds a length. Showing: the field gets
 // out(value). Reading: ok = in(value, text, out), the field is rewritten with
