@@ -16,7 +16,8 @@
 // y map[1] + z map[2]), and read back through the inverse of that mapping. An
 // axis map that cannot be inverted shows the target itself.
 //
-// Private to the library; TarnCameraDialogue is exported for its tests.
+// Private to the library; the dialog and TarnCameraDialogue are exported for
+// its tests.
 #pragma once
 
 #include "plat/ctrls.h"
@@ -26,7 +27,7 @@
 #include "tarn/keypad.h"
 #include "tarn/texts.h"
 
-class CTarnCameraDlg : public CDialog {
+class TARN_API CTarnCameraDlg : public CDialog {
   DECLARE_DYNAMIC(CTarnCameraDlg)
 
  public:
