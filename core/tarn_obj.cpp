@@ -132,9 +132,18 @@ void CTarnNamedObj::ToArchive(CArchive& ar) const {
     text.count = static_cast<WORD>(std::min<std::size_t>(std::wcslen(name) + 1, 0xFFFF));
     text.elements = const_cast<wchar_t*>(name);
   }
-  DWORD identity = Identity();
+  DWORD identity = writtenIdentity_ ? writtenIdentity_ : Identity();
   CSaveTable::Entry entries[] = {{SaveCode(0x6c, 1), &text}, {SaveCode(0x06, 2), &identity}};
   ar << CSaveTable(kNamePartId, 2, entries);
+}
+
+void CTarnNamedObj::TWriteFallback(CArchive& ar, const CTarnNamedObj& fallback) const {
+  struct Restore {
+    const CTarnNamedObj& object;
+    ~Restore() { object.writtenIdentity_ = 0; }
+  } restore{fallback};
+  fallback.writtenIdentity_ = Identity();
+  fallback.TWriteObj(ar);
 }
 
 void CTarnNamedObj::FromArchive(CArchive& ar) {

@@ -223,7 +223,7 @@ void CTarnGrid::TWriteObj(CArchive& ar) const {
   if (tarn::IsLibraryGuid(Guid(), kLibraryGuids, 1)) return;
   CTarnGrid fallback;
   fallback = *this;
-  fallback.TWriteObj(ar);
+  TWriteFallback(ar, fallback);
 }
 
 CTarnGrid* CTarnGrid::TReadObj(CArchive& ar) { return static_cast<CTarnGrid*>(TarnReadObjRecord(ar, kFamily)); }

@@ -150,7 +150,7 @@ void CTarnLight::TWriteObj(CArchive& ar) const {
   if (tarn::IsLibraryGuid(Guid(), kLibraryGuids, 1)) return;
   CTarnLight fallback;
   fallback.Copy(*this, kCopyAll);
-  fallback.TWriteObj(ar);
+  TWriteFallback(ar, fallback);
 }
 
 CTarnLight* CTarnLight::TReadObj(CArchive& ar) { return static_cast<CTarnLight*>(TarnReadObjRecord(ar, kFamily)); }

@@ -279,7 +279,7 @@ void CTarnMaterial::TWriteObj(CArchive& ar) const {
   if (tarn::IsLibraryGuid(Guid(), kLibraryGuids, 1)) return;
   CTarnMaterial fallback;
   fallback.Copy(*this, kCopyAll);
-  fallback.TWriteObj(ar);
+  TWriteFallback(ar, fallback);
 }
 
 CTarnMaterial* CTarnMaterial::TReadObj(CArchive& ar) {
