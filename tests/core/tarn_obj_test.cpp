@@ -8,6 +8,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "plat/afx.h"
@@ -205,6 +207,59 @@ Bytes FancyRecord() {
   });
   native->Release();
   return bytes;
+}
+
+// Writes an object record of `guid` whose body `body` writes, with its end
+// position patched in.
+void WriteRecord(CArchive& ar, const GUID& guid, const std::function<void(CArchive&)>& body) {
+  ar.Flush();
+  CFile* file = ar.GetFile();
+  const ULONGLONG at = file->GetPosition();
+  ar.Write(&guid, 16);
+  ar << DWORD{0};
+  body(ar);
+  ar.Flush();
+  const auto end = static_cast<DWORD>(file->GetPosition());
+  file->Seek(static_cast<LONGLONG>(at + 16), CFile::begin);
+  file->Write(&end, 4);
+  file->Seek(end, CFile::begin);
+}
+
+// A newer program's body holds a record more than this reader knows: the
+// reader goes on after the object record, read directly or as the fallback
+// of a class nobody serves.
+TEST(TarnObj, ANewerBodyDoesNotPutAnOlderReaderOutOfStep) {
+  CTestShape shape;
+  shape.Name("newer");
+  shape.size = 9;
+  const auto newerBody = [&](CArchive& ar) {
+    shape.ToArchive(ar);
+    DWORD extra = 0x12345678;
+    CSaveTable::Entry entries[] = {{SaveCode(0x06, 1), &extra}};
+    ar << CSaveTable(0x7E58, 1, entries);
+  };
+  constexpr GUID kNobodysClass = {0x0badf00d, 0x4321, 0x8765, {8, 7, 6, 5, 4, 3, 2, 1}};
+  const Bytes direct = Stored([&](CArchive& ar) {
+    WriteRecord(ar, CLSID_TestShape, newerBody);
+    ar << DWORD{0xA5A5A5A5};
+  });
+  const Bytes asFallback = Stored([&](CArchive& ar) {
+    WriteRecord(ar, kNobodysClass, [](CArchive& a) { a << DWORD{0}; });
+    WriteRecord(ar, CLSID_TestShape, newerBody);
+    ar << DWORD{0xA5A5A5A5};
+  });
+  for (const Bytes* bytes : {&direct, &asFallback}) {
+    SCOPED_TRACE(bytes == &direct ? "direct" : "fallback");
+    plat::headless::Scope boxes;
+    Loading in(*bytes);
+    std::unique_ptr<CTarnObj> read(CTestShape::TReadObj(in.ar));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(static_cast<CTestShape*>(read.get())->size, 9u);
+    EXPECT_EQ(in.ar.Tell(), bytes->size() - 4);
+    DWORD marker = 0;
+    in.ar >> marker;
+    EXPECT_EQ(marker, 0xA5A5A5A5u);
+  }
 }
 
 TEST(TarnObj, SubclassRecordIsReadThroughItsServer) {
