@@ -79,7 +79,7 @@ CTarnObj* ReadForeignRecord(CArchive& ar, const CTarnFamily& family, const Recor
     }
     return clone;
   }
-  if (FAILED(hr)) tarn::ReportComFailure(hr);
+  if (FAILED(hr) && ar.FirstNoticeOf(h.guid)) tarn::ReportComFailure(hr);
   ar.SeekTo(h.end);
   const RecordHeader fallback = ReadHeader(ar);
   const CTarnFamily::LibraryClass* cls = LibraryClassOf(family, fallback.guid);

@@ -262,6 +262,31 @@ TEST(TarnObj, ANewerBodyDoesNotPutAnOlderReaderOutOfStep) {
   }
 }
 
+// Many objects of classes nobody serves: the user hears of each class once
+// per read, and again in the next read.
+TEST(TarnObj, AClassNobodyServesIsReportedOncePerRead) {
+  constexpr GUID kFirst = {0x0badf00d, 0x1111, 0x8765, {8, 7, 6, 5, 4, 3, 2, 1}};
+  constexpr GUID kSecond = {0x0badf00d, 0x2222, 0x8765, {8, 7, 6, 5, 4, 3, 2, 1}};
+  CTestShape shape;
+  const Bytes bytes = Stored([&](CArchive& ar) {
+    for (const GUID* guid : {&kFirst, &kSecond, &kFirst, &kFirst, &kSecond}) {
+      WriteRecord(ar, *guid, [](CArchive& a) { a << DWORD{0}; });
+      WriteRecord(ar, CLSID_TestShape, [&](CArchive& a) { shape.ToArchive(a); });
+    }
+  });
+  plat::headless::Scope boxes;
+  for (int read = 1; read <= 2; ++read) {
+    Loading in(bytes);
+    for (int i = 0; i < 5; ++i) {
+      std::unique_ptr<CTarnObj> object(CTestShape::TReadObj(in.ar));
+      ASSERT_NE(object, nullptr);
+    }
+    EXPECT_EQ(in.ar.Tell(), bytes.size());
+    ASSERT_EQ(plat::headless::MessageBoxes().size(), 2u * read);
+    EXPECT_EQ(plat::headless::MessageBoxes().back().text, "OLE error REGDB_E_CLASSNOTREG");
+  }
+}
+
 TEST(TarnObj, SubclassRecordIsReadThroughItsServer) {
   const Bytes bytes = FancyRecord();
   ASSERT_FALSE(bytes.empty());

@@ -19,6 +19,7 @@
 #include "plat/cstring.h"
 #include "plat/except.h"
 #include "plat/file.h"
+#include "plat/guid.h"
 #include "plat/object.h"
 #include "plat/rect.h"
 
@@ -118,6 +119,11 @@ class CArchive {
   // The schema of the object being read (for Serialize of versioned classes).
   UINT GetObjectSchema() const { return schema_; }
 
+  // True the first time `clsid` is named to this archive: readers that meet
+  // many objects of a class they cannot create tell the user once per class
+  // and per read.
+  bool FirstNoticeOf(const GUID& clsid);
+
  private:
   friend class CFile;
   template <class T>
@@ -179,4 +185,5 @@ class CArchive {
   // Classes and objects written or read so far, indexed by their tags.
   std::vector<const CRuntimeClass*> classes_;
   std::vector<const CObject*> objects_;
+  std::vector<GUID> noticed_;  // classes named to FirstNoticeOf
 };

@@ -354,3 +354,12 @@ CObject* CArchive::ReadObject(const CRuntimeClass* expected) {
   }
   return object;
 }
+
+bool CArchive::FirstNoticeOf(const GUID& clsid) {
+  if (std::find(noticed_.begin(), noticed_.end(), clsid) != noticed_.end()) return false;
+  plat::Allocate([&] {
+    noticed_.push_back(clsid);
+    return 0;
+  });
+  return true;
+}
