@@ -28,9 +28,8 @@ void LightVector(GLenum light, GLenum which, float x, float y, float z, float w)
   glLightfv(light, which, v);
 }
 
-bool SameName(const wchar_t* a, const wchar_t* b) {
-  return std::wcscmp(a ? a : L"", b ? b : L"") == 0;
-}
+// Lights without a name are never the same light.
+bool SameName(const wchar_t* a, const wchar_t* b) { return a && b && std::wcscmp(a, b) == 0; }
 
 }  // namespace
 
