@@ -116,6 +116,46 @@ TEST_F(DeviceState, EightLightSlotsReusedByName) {
   End();
 }
 
+// Lights without a name are each a light of their own.
+TEST_F(DeviceState, UnnamedLightsTakeASlotEach) {
+  Begin();
+  CTarnLight first, second;
+  first.Type(CTarnLight::kAmbient);
+  second.Type(CTarnLight::kAmbient);
+  second.Intensity(CRGBf(0.5f, 0.25f, 0.125f));
+  ASSERT_EQ(first.Name(), nullptr);
+  EXPECT_EQ(device->AddLight(&first), S_OK);
+  EXPECT_EQ(device->AddLight(&second), S_OK);
+  EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+  EXPECT_TRUE(glIsEnabled(GL_LIGHT1)) << "the second unnamed light replaced the first";
+  GLfloat ambient[4] = {};
+  glGetLightfv(GL_LIGHT1, GL_AMBIENT, ambient);
+  EXPECT_FLOAT_EQ(ambient[0], 0.5f);
+  End();
+}
+
+// The scene's locked frame cannot be popped: a pop too many fails and
+// leaves the modelview as it was. Frames pushed outside a scene cost nothing
+// that is not given back.
+TEST_F(DeviceState, TransformFramesOutsideTheirScope) {
+  plat::AssertCapture asserts;
+  EXPECT_EQ(device->PushXfm(), S_OK);
+  EXPECT_EQ(device->PushXfm(), S_OK);
+  Begin();
+  GLfloat before[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, before);
+  EXPECT_EQ(device->PopXfm(), S_OK);  // the scene's first working frame
+  EXPECT_EQ(device->PopXfm(), E_FAIL);
+  GLfloat after[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, after);
+  for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(before[i], after[i]);
+  End();
+  EXPECT_EQ(device->PopXfm(), S_OK);
+  device->Release();
+  device = nullptr;
+  EXPECT_EQ(asserts.Count(), 0u) << "frame records left behind";
+}
+
 TEST_F(DeviceState, PushAxesTwiceThenPopRestoresTheModelview) {
   Begin();
   GLfloat before[16];
