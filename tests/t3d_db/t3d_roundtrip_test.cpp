@@ -429,8 +429,39 @@ TEST_F(T3dRoundTrip, DamagedOrTruncatedFilesAreRefusedOrReadAsFarAsTheyGo) {
     }
     ar.Close();
   };
-  const std::size_t stream = Original().back().start + 14;
-  for (std::size_t size = 0; size < stream; size += 7) attempt(std::vector<BYTE>(bytes.begin(), bytes.begin() + size));
+  // A file cut short yields the records before the cut, or, when the cut
+  // falls inside a record past its header, is refused.
+  const auto original = Original();
+  const std::size_t stream = original.back().start + 14;
+  for (std::size_t size = 0; size < stream; size += 7) {
+    SCOPED_TRACE(size);
+    std::size_t whole = 0;  // records wholly inside the cut
+    while (whole < original.size() && original[whole].start + original[whole].bytes.size() <= size) ++whole;
+    const bool inHeader = whole == original.size() || size - original[whole].start < CSaveTable::kHeaderSize;
+    const int refusedBefore = refused;
+    CMemFile cut;
+    cut.Write(bytes.data(), static_cast<UINT>(size));
+    cut.SeekToBegin();
+    CArchive in(&cut, CArchive::load);
+    Db db;
+    try {
+      db.reset(T3dDbRead(in));
+    } catch (const CArchiveException&) {
+      ++refused;
+    }
+    if (!inHeader) {
+      EXPECT_EQ(refused, refusedBefore + 1) << "a record cut inside its entries is refused";
+      continue;
+    }
+    ASSERT_EQ(refused, refusedBefore) << "a cut between records yields what came before it";
+    ++read;
+    ASSERT_TRUE(db);
+    std::vector<DWORD> nodes, expected;
+    for (t3d::CT3dNode* n = static_cast<t3d::CT3dDb*>(db.get())->First(); n; n = n->next) nodes.push_back(n->Id());
+    // The start record is not a node.
+    for (std::size_t i = 1; i < whole; ++i) expected.push_back(original[i].id);
+    EXPECT_EQ(nodes, expected);
+  }
   for (std::size_t at = 0; at < stream; at += 5) {
     std::vector<BYTE> flipped = bytes;
     flipped[at] ^= 0x5A;
