@@ -96,7 +96,12 @@ class CRecordDev final : public IRenderDevX {
   HRESULT WriteMaterialCall(DWORD id, const CTarnMaterial* material);
   HRESULT WriteVertices(DWORD id, int rows, int columns, int count, const CPoint3f* const* points,
                         const CRGBf* const* colours, const CUnitV3f* const* normals, const CPoint3f* const* extra);
+  // Lines in records of at most 65 535.
   HRESULT WriteLines(DWORD id, int count, const CLine3f* const* lines);
+  HRESULT WriteLineRecord(DWORD id, int count, const CLine3f* const* lines);
+  // Points or a polyline in records of at most 65 535 (a polyline's records
+  // share their end vertices).
+  HRESULT WriteSplit(DWORD id, int count, const CPoint3f* const* points, const CRGBf* const* colours);
   HRESULT WriteText(DWORD id, const wchar_t* text);
 
   DWORD UpdateKey() const { return keyBase_; }

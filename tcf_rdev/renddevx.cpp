@@ -3,6 +3,7 @@
 // then writes its record of the T3D stream.
 #include "rec_dev.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <new>
 #include <vector>
@@ -57,6 +58,22 @@ std::vector<T> LeadingValues(int count, const T* const* values) {
 template <class T>
 CSaveArray ArrayOf(std::vector<T>& values) {
   return CSaveArray{static_cast<WORD>(values.size()), values.empty() ? nullptr : values.data()};
+}
+
+// How many of the first `count` pointers come before the first null one.
+template <class T>
+int LeadingCount(int count, const T* const* values) {
+  int n = 0;
+  if (values)
+    while (n < count && values[n]) ++n;
+  return n;
+}
+
+// The part of an optional vertex array that goes with the vertices from
+// `first` on, when the array's values end after `leading` of them.
+template <class T>
+const T* const* FromVertex(const T* const* values, int first, int leading) {
+  return values && first < leading ? values + first : nullptr;
 }
 
 // Every one of the first `count` pointers is there.
@@ -435,12 +452,35 @@ HRESULT CRecordDev::Grid(const CTarnGrid* grid, float axisSize, const CTarnMater
 // ---------------------------------------------------------------------------
 // Primitives
 
+HRESULT CRecordDev::WriteSplit(DWORD id, int count, const CPoint3f* const* points, const CRGBf* const* colours) {
+  if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
+  ASSERT(count >= 0);
+  if (count < 0) return E_INVALIDARG;
+  if (count <= kMaxCount) return WriteVertices(id, 0, 0, count, points, colours, nullptr, nullptr);
+  ASSERT(AllThere(count, points));
+  if (!AllThere(count, points)) return E_POINTER;
+  // A polyline's pieces share their end vertices, so that the line stays whole.
+  const int step = id == kPolyline ? kMaxCount - 1 : kMaxCount;
+  const int leading = LeadingCount(count, colours);
+  for (int first = 0;; first += step) {
+    const int n = std::min(kMaxCount, count - first);
+    const HRESULT hr = WriteVertices(id, 0, 0, n, points + first, FromVertex(colours, first, leading), nullptr,
+                                     nullptr);
+    if (hr != S_OK || first + n == count) return hr;
+  }
+}
+
 HRESULT CRecordDev::WriteVertices(DWORD id, int rows, int columns, int count, const CPoint3f* const* points,
                                   const CRGBf* const* colours, const CUnitV3f* const* normals,
                                   const CPoint3f* const* extra) {
   if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
-  ASSERT(count >= 0 && count <= kMaxCount);
-  if (count < 0 || count > kMaxCount) return E_INVALIDARG;
+  ASSERT(count >= 0);
+  if (count < 0) return E_INVALIDARG;
+  if (count > kMaxCount) {
+    // Only points, polylines and lines can be split into records.
+    TRACE("recording device: %d vertices are more than one record holds; the call is not recorded\n", count);
+    return E_INVALIDARG;
+  }
   ASSERT(AllThere(count, points));
   if (!AllThere(count, points)) return E_POINTER;
   std::vector<CPoint3f> p, x;
@@ -474,10 +514,20 @@ HRESULT CRecordDev::WriteVertices(DWORD id, int rows, int columns, int count, co
 
 HRESULT CRecordDev::WriteLines(DWORD id, int count, const CLine3f* const* lines) {
   if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
-  ASSERT(count >= 0 && count <= kMaxCount);
-  if (count < 0 || count > kMaxCount) return E_INVALIDARG;
+  ASSERT(count >= 0);
+  if (count < 0) return E_INVALIDARG;
   ASSERT(AllThere(count, lines));
   if (!AllThere(count, lines)) return E_POINTER;
+  // Lines stand each on their own: more than a record holds go in several.
+  if (count <= kMaxCount) return WriteLineRecord(id, count, lines);
+  for (int first = 0; first < count; first += kMaxCount) {
+    const HRESULT hr = WriteLineRecord(id, std::min(kMaxCount, count - first), lines + first);
+    if (hr != S_OK) return hr;
+  }
+  return S_OK;
+}
+
+HRESULT CRecordDev::WriteLineRecord(DWORD id, int count, const CLine3f* const* lines) {
   std::vector<CLine3f> l;
   try {
     l = LeadingValues(count, lines);
@@ -491,11 +541,11 @@ HRESULT CRecordDev::WriteLines(DWORD id, int count, const CLine3f* const* lines)
 }
 
 HRESULT CRecordDev::Points(int count, const CPoint3f* const* points, const CRGBf* const* colours) {
-  return WriteVertices(kPoints, 0, 0, count, points, colours, nullptr, nullptr);
+  return WriteSplit(kPoints, count, points, colours);
 }
 
 HRESULT CRecordDev::Polyline(int count, const CPoint3f* const* points, const CRGBf* const* colours) {
-  return WriteVertices(kPolyline, 0, 0, count, points, colours, nullptr, nullptr);
+  return WriteSplit(kPolyline, count, points, colours);
 }
 
 HRESULT CRecordDev::Polygon(int count, const CPoint3f* const* points, const CRGBf* const* colours,

@@ -282,6 +282,67 @@ TEST_F(RecordingDevice, OptionalVertexArraysAreRecordedUpToTheirFirstNullPointer
   for (void* e : {p.elements, c.elements, n.elements, x.elements}) CSaveTable::FreeArray(e);
 }
 
+// Points, polylines and lines beyond what one record holds go in several
+// records of at most 65 535 (a polyline's records share their end vertices);
+// a polygon cannot be split and is refused with nothing written.
+TEST_F(RecordingDevice, LargeArraysAreSplitIntoRecordsOrRefused) {
+  constexpr int kMax = 0xFFFF;
+  constexpr int kCount = 2 * kMax + 10;
+  std::vector<CPoint3f> pts;
+  std::vector<CLine3f> lns;
+  for (int i = 0; i < kCount; ++i) {
+    pts.emplace_back(static_cast<float>(i), 0.0f, 0.0f);
+    lns.emplace_back(pts.back(), CUnitV3f(0, 0, 1));
+  }
+  std::vector<const CPoint3f*> points;
+  std::vector<const CLine3f*> lines;
+  for (int i = 0; i < kCount; ++i) {
+    points.push_back(&pts[static_cast<std::size_t>(i)]);
+    lines.push_back(&lns[static_cast<std::size_t>(i)]);
+  }
+  const CRGBf red(1, 0, 0);
+  std::vector<const CRGBf*> colours(static_cast<std::size_t>(kCount), &red);
+  colours[70000] = nullptr;  // the colours end inside the second record
+  Start(true);
+  const std::size_t drawn = Records().size();
+  ASSERT_EQ(device->Points(kCount, points.data(), colours.data()), S_OK);
+  ASSERT_EQ(device->Polyline(kCount, points.data(), nullptr), S_OK);
+  ASSERT_EQ(device->Lines(kMax + 1, lines.data()), S_OK);
+  EXPECT_EQ(device->Polygon(kMax + 1, points.data(), nullptr, nullptr, nullptr), E_INVALIDARG);
+  const auto records = Records();
+  const std::vector<StreamRecord> written(records.begin() + static_cast<std::ptrdiff_t>(drawn), records.end());
+  ASSERT_EQ(Ids(written), (std::vector<DWORD>{kPoints, kPoints, kPoints, kPolyline, kPolyline, kPolyline, kLines,
+                                              kLines}));
+  struct Expected {
+    int first, count, colours;
+  };
+  const Expected expected[] = {{0, kMax, kMax},    {kMax, kMax, 70000 - kMax}, {2 * kMax, 10, 0},
+                               {0, kMax, 0},       {kMax - 1, kMax, 0},         {2 * kMax - 2, 12, 0},
+                               {0, kMax, 0},       {kMax, 1, 0}};
+  for (std::size_t r = 0; r < written.size(); ++r) {
+    SCOPED_TRACE(r);
+    const Expected& e = expected[r];
+    CSaveArray values, c;
+    if (written[r].id == kLines) {
+      ReadEntries(written[r], {{SaveCode(kKindLines, 1), &values}});
+    } else {
+      ReadEntries(written[r], {{SaveCode(kKindPoints, 1), &values}, {SaveCode(kKindVectors, 2), &c}});
+    }
+    EXPECT_EQ(values.count, e.count);
+    EXPECT_EQ(c.count, e.colours);
+    if (values.count == e.count && e.count > 0) {
+      const float firstX = written[r].id == kLines ? static_cast<CLine3f*>(values.elements)[0].origin.x
+                                                   : static_cast<CPoint3f*>(values.elements)[0].x;
+      const float lastX = written[r].id == kLines ? static_cast<CLine3f*>(values.elements)[e.count - 1].origin.x
+                                                  : static_cast<CPoint3f*>(values.elements)[e.count - 1].x;
+      EXPECT_EQ(firstX, static_cast<float>(e.first));
+      EXPECT_EQ(lastX, static_cast<float>(e.first + e.count - 1));
+    }
+    CSaveTable::FreeArray(values.elements);
+    CSaveTable::FreeArray(c.elements);
+  }
+}
+
 TEST_F(RecordingDevice, SectionsAreNumberedFromOnePerUpdate) {
   Start(true);
   DWORD first = 0, second = 0;
