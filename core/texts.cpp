@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr double kRadiansPerDegree = 0.017453292;
-constexpr double kDegreesPerRadian = 57.29578;
 constexpr char kDegreeSign[] = "\xC2\xB0";  // U+00B0 in UTF-8
 
 // The writers' buffers. The longest text is a float of 39 integer digits with

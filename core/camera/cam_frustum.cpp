@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr float kRadiansPerDegree = 0.017453292f;
-
 const CUnitV3f kIdentityMap[3] = {CUnitV3f(1, 0, 0), CUnitV3f(0, 1, 0), CUnitV3f(0, 0, 1)};
 
 // A point of the canonical frame placed in the world: x, y and z go along the
@@ -61,8 +59,8 @@ const CPoint3f* CTarnCamera::FrustumVerts(const CUnitV3f* axisMap, BOOL force) c
 
   CUnitV3f depthDir = eye;
   if (type_ & kOblique) {
-    const float tanY = std::tan(SkewY().Get(CAngle::degrees) * kRadiansPerDegree);
-    const float tanX = std::tan(SkewX().Get(CAngle::degrees) * kRadiansPerDegree);
+    const float tanY = std::tan(SkewY().Get(CAngle::degrees) * static_cast<float>(kRadiansPerDegree));
+    const float tanX = std::tan(SkewX().Get(CAngle::degrees) * static_cast<float>(kRadiansPerDegree));
     depthDir = eye - tanY * side - tanX * up;
   }
 
