@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/archive.h"
 #include "../common/temp_file.h"
 #include "plat/afx.h"
 #include "tarn/geometry.h"
@@ -19,36 +20,10 @@
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
-
-Bytes Write(const std::function<void(CArchive&)>& write) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    write(ar);
-    ar.Close();
-  }
-  return Bytes(file.Data(), file.Data() + file.GetLength());
-}
-
-// A file holding `bytes`, and a loading archive on it.
-struct Reading {
-  explicit Reading(const Bytes& bytes) {
-    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    file.SeekToBegin();
-  }
-  CMemFile file;
-  CArchive ar{&file, CArchive::load};
-};
-
-void Append(Bytes& b, const void* p, std::size_t n) {
-  const auto* c = static_cast<const BYTE*>(p);
-  b.insert(b.end(), c, c + n);
-}
-template <class T>
-void Append(Bytes& b, T v) {
-  Append(b, &v, sizeof v);
-}
+using tarn_test::Append;
+using tarn_test::Bytes;
+using tarn_test::Reading;
+using tarn_test::Write;
 
 // A record built by hand: header, entries as given, terminator.
 Bytes Record(DWORD id, const Bytes& entries, DWORD start = 0) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "../common/archive.h"
 #include "plat/afx.h"
 #include "plat/headless.h"
 #include "tarn/save_tbl.h"
@@ -19,24 +20,10 @@
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using tarn_test::Bytes;
+using Loading = tarn_test::Reading;
 
-Bytes Stored(const std::function<void(CArchive&)>& write) {
-  CMemFile file;
-  CArchive ar(&file, CArchive::store);
-  write(ar);
-  ar.Close();
-  return Bytes(file.Data(), file.Data() + file.GetLength());
-}
-
-struct Loading {
-  explicit Loading(const Bytes& bytes) {
-    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    file.SeekToBegin();
-  }
-  CMemFile file;
-  CArchive ar{&file, CArchive::load};
-};
+Bytes Stored(const std::function<void(CArchive&)>& write) { return tarn_test::Write(write); }
 
 TEST(TarnObj, TarnCountNeverGoesBelowZeroNorDeletes) {
   CTestShape shape;

@@ -144,7 +144,7 @@ class T3dRoundTrip : public ::testing::Test {
       Device device = NewDevice();
       ASSERT_TRUE(device);
       ASSERT_EQ(AttachTo(device.get(), ar, &env), S_OK);
-      DrawPicture(device.get());
+      ASSERT_NO_FATAL_FAILURE(DrawPicture(device.get()));
     }
     ar << CSaveTable(kEnvStart, 0, nullptr);
     env.Serialize(ar);
@@ -254,7 +254,7 @@ const wchar_t* NameOf(const CTarnObj* o) {
 }
 
 TEST_F(T3dRoundTrip, PlayingWithoutFlagsRecordsTheSameRecordsInTheSameOrder) {
-  Export();
+  ASSERT_NO_FATAL_FAILURE(Export());
   CTarnRenderEnv readBack;
   Db db = Import(readBack);
   ASSERT_TRUE(db);
@@ -298,7 +298,7 @@ TEST_F(T3dRoundTrip, PlayingWithoutFlagsRecordsTheSameRecordsInTheSameOrder) {
 }
 
 TEST_F(T3dRoundTrip, ContentOnlyFlagsAddThePictureToTheCallersOwnUpdate) {
-  Export();
+  ASSERT_NO_FATAL_FAILURE(Export());
   CTarnRenderEnv readBack;
   Db db = Import(readBack);
   T3dDbResolve(db.get(), &readBack);
@@ -313,7 +313,7 @@ TEST_F(T3dRoundTrip, ContentOnlyFlagsAddThePictureToTheCallersOwnUpdate) {
 }
 
 TEST_F(T3dRoundTrip, TheDocumentDefaultGridFlagLeavesOutThatGridOnly) {
-  Export();
+  ASSERT_NO_FATAL_FAILURE(Export());
   CTarnRenderEnv readBack;
   Db db = Import(readBack);
   T3dDbResolve(db.get(), &readBack);
@@ -325,7 +325,7 @@ TEST_F(T3dRoundTrip, TheDocumentDefaultGridFlagLeavesOutThatGridOnly) {
 }
 
 TEST_F(T3dRoundTrip, ResolvedReferencesAreHeldUntilTheDatabaseIsDeleted) {
-  Export();
+  ASSERT_NO_FATAL_FAILURE(Export());
   CTarnRenderEnv readBack;
   Db db = Import(readBack);
   const CTarnMaterial* member = readBack.MaterialGet(CString("steel"));
@@ -341,7 +341,7 @@ TEST_F(T3dRoundTrip, ResolvedReferencesAreHeldUntilTheDatabaseIsDeleted) {
 }
 
 TEST_F(T3dRoundTrip, UnresolvedReferencesPlayAsNull) {
-  Export();
+  ASSERT_NO_FATAL_FAILURE(Export());
   CTarnRenderEnv readBack;
   Db db = Import(readBack);
   {
@@ -400,7 +400,7 @@ TEST_F(T3dRoundTrip, EndingASectionDropsTheSectionsOpenedInsideIt) {
 }
 
 TEST_F(T3dRoundTrip, DamagedOrTruncatedFilesAreRefusedOrReadAsFarAsTheyGo) {
-  Export();
+  ASSERT_NO_FATAL_FAILURE(Export());
   const std::vector<BYTE> bytes(file.Data(), file.Data() + file.GetLength());
   CTarnRenderEnv readBack;
   plat::AssertCapture quiet;

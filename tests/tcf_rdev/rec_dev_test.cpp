@@ -195,7 +195,7 @@ TEST_F(RecordingDevice, EnvironmentMembersAreWrittenAsReferencesAndOtherObjectsI
   const CTarnGrid* grid = env.GridNew(CString("floor"));
   CTarnMaterial stranger;
   stranger.Name(L"steel");  // the same name, but not the environment's object
-  Start(true, &env);
+  ASSERT_NO_FATAL_FAILURE(Start(true, &env));
   ASSERT_EQ(device->PushMaterial(member), S_OK);
   ASSERT_EQ(device->SetMaterial(&stranger), S_OK);
   ASSERT_EQ(device->AddLight(lamp), S_OK);
@@ -243,7 +243,7 @@ TEST_F(RecordingDevice, EnvironmentMembersAreWrittenAsReferencesAndOtherObjectsI
 TEST_F(RecordingDevice, WithoutAnEnvironmentEveryObjectIsWrittenInFull) {
   CTarnRenderEnv env;
   const CTarnMaterial* member = env.MaterialNew(CString("steel"));
-  Start(true);
+  ASSERT_NO_FATAL_FAILURE(Start(true));
   ASSERT_EQ(device->SetMaterial(member), S_OK);
   const auto records = Records();
   CTarnObj* object = nullptr;
@@ -263,7 +263,7 @@ TEST_F(RecordingDevice, OptionalVertexArraysAreRecordedUpToTheirFirstNullPointer
   const CPoint3f* points[4] = {&pts[0], &pts[1], &pts[2], &pts[3]};
   const CRGBf red(1, 0, 0), green(0, 1, 0);
   const CRGBf* colours[4] = {&red, &green, nullptr, &red};
-  Start(true);
+  ASSERT_NO_FATAL_FAILURE(Start(true));
   ASSERT_EQ(device->Polygon(4, points, colours, nullptr, points), S_OK);
   const auto records = Records();
   ASSERT_EQ(records.back().id, kPolygon);
@@ -303,7 +303,7 @@ TEST_F(RecordingDevice, LargeArraysAreSplitIntoRecordsOrRefused) {
   const CRGBf red(1, 0, 0);
   std::vector<const CRGBf*> colours(static_cast<std::size_t>(kCount), &red);
   colours[70000] = nullptr;  // the colours end inside the second record
-  Start(true);
+  ASSERT_NO_FATAL_FAILURE(Start(true));
   const std::size_t drawn = Records().size();
   ASSERT_EQ(device->Points(kCount, points.data(), colours.data()), S_OK);
   ASSERT_EQ(device->Polyline(kCount, points.data(), nullptr), S_OK);
@@ -344,7 +344,7 @@ TEST_F(RecordingDevice, LargeArraysAreSplitIntoRecordsOrRefused) {
 }
 
 TEST_F(RecordingDevice, SectionsAreNumberedFromOnePerUpdate) {
-  Start(true);
+  ASSERT_NO_FATAL_FAILURE(Start(true));
   DWORD first = 0, second = 0;
   ASSERT_EQ(device->BeginSection(&first, 1, 2, 3, 4), S_OK);
   ASSERT_EQ(device->BeginSection(&second, 0, 0, 0, 0), S_OK);
@@ -361,7 +361,7 @@ TEST_F(RecordingDevice, SectionsAreNumberedFromOnePerUpdate) {
   ASSERT_EQ(device->EndDraw(drawKey), S_OK);
   ASSERT_EQ(device->EndUpdate(updateKey), S_OK);
   // A new attachment makes a new picture, and its sections start at 1 again.
-  Start(true);
+  ASSERT_NO_FATAL_FAILURE(Start(true));
   DWORD again = 0;
   ASSERT_EQ(device->BeginSection(&again, 0, 0, 0, 0), S_OK);
   EXPECT_EQ(again, 1u);
