@@ -1,11 +1,14 @@
 // Drawing paths of the OpenGL device checked in the picture or in the
 // OpenGL state they leave: an axis map other than the identity, colours and
-// normals per vertex, and the ambient, local and spot lights.
+// normals per vertex, the ambient, local and spot lights, and the limits of a
+// grid plane.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "gl_fixture.h"
+#include "tarn/grid.h"
 #include "tarn/light.h"
 
 namespace {
@@ -164,6 +167,43 @@ TEST_F(DrawingPath, AmbientLocalAndSpotLightsSetTheirOpenGLLight) {
     }
     ASSERT_NO_FATAL_FAILURE(End());
   }
+}
+
+// A grid plane's limits narrow its lines to the rectangle they bound.
+TEST_F(DrawingPath, GridPlaneLimitsNarrowItsLines) {
+  camera.CamType(0x00010000);
+  camera.Elevation(CAngle(2, 90.0f));  // looking down onto the xy plane
+  camera.Width(4.0f);
+  ASSERT_NO_FATAL_FAILURE(Begin());
+  CTarnGrid grid;
+  void* pos = nullptr;
+  CTarnGridPlane* xy = grid.GridPlaneNext(pos);  // the active plane
+  xy->Attr(static_cast<WORD>(xy->Attr() | CTarnGridPlane::kMinorLines));
+  xy->MinX(-0.5f);
+  xy->MaxX(0.75f);
+  xy->MinY(-0.25f);
+  xy->MaxY(0.5f);
+  xy->TarnRelease();
+  CTarnMaterial axis, major, minor;
+  axis.LineColor(CRGBf(1, 0, 0));
+  major.LineColor(CRGBf(0, 1, 0));
+  minor.LineColor(CRGBf(0, 0, 1));
+  ASSERT_EQ(device->Grid(&grid, 1.0f, &axis, &major, &minor), S_OK);
+  ASSERT_NO_FATAL_FAILURE(End());
+  const POINT a = PixelOf(CPoint3f(-0.5f, -0.25f, 0)), b = PixelOf(CPoint3f(0.75f, 0.5f, 0));
+  const LONG left = std::min(a.x, b.x) - 1, right = std::max(a.x, b.x) + 1;
+  const LONG top = std::min(a.y, b.y) - 1, bottom = std::max(a.y, b.y) + 1;
+  int inside = 0, outside = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const COLORREF c = At(x, y);
+      if (c != RGB(0, 255, 0) && c != RGB(0, 0, 255)) continue;
+      const bool in = x >= left && x <= right && y >= top && y <= bottom;
+      (in ? inside : outside) += 1;
+    }
+  }
+  EXPECT_GT(inside, 20);
+  EXPECT_EQ(outside, 0) << "grid lines beyond the plane's limits";
 }
 
 }  // namespace
