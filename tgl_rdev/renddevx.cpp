@@ -7,6 +7,7 @@
 #include "plat/com.h"
 #include "plat/debug.h"
 #include "plat/wnd.h"
+#include "scope_guard.h"
 
 namespace tgl {
 namespace {
@@ -111,20 +112,19 @@ HRESULT CGLDev::Attach(const RenderDevAttach* d) {
   switch (d->kind) {
     case RDX_KIND_WINDOW: {
       if (!(d->flags & RDX_ATTACH_WINDOW) || !d->window || !d->window->m_hWnd) return ITF_E_NODC;
-      HDC dc = GetDC(d->window->m_hWnd);
+      HWND window = d->window->m_hWnd;
+      HDC dc = GetDC(window);
       if (!dc) return ITF_E_NODC;
-      if (!SetupPixelFormat(dc, nullptr, true)) {
-        ReleaseDC(d->window->m_hWnd, dc);
-        return ITF_E_NODC;
-      }
+      ScopeGuard releaseDc([&] { ReleaseDC(window, dc); });
+      if (!SetupPixelFormat(dc, nullptr, true)) return ITF_E_NODC;
+      releaseDc.Dismiss();
       dc_ = dc;
       window_ = d->window;
-      windowHandle_ = d->window->m_hWnd;
+      windowHandle_ = window;
       kind_ = RDX_KIND_WINDOW;  // so that a failed context still releases the DC
-      if (!CreateContext()) {
-        Detach();
-        return ITF_E_NOHGLRC;
-      }
+      ScopeGuard detach([&] { Detach(); });
+      if (!CreateContext()) return ITF_E_NOHGLRC;
+      detach.Dismiss();
       break;
     }
     case RDX_KIND_DC:
@@ -134,29 +134,30 @@ HRESULT CGLDev::Attach(const RenderDevAttach* d) {
     case RDX_KIND_BITMAP: {
       if (!(d->flags & RDX_ATTACH_BITMAP) || !d->bitmap) return ITF_E_NODC;
       CDC* reference = (d->flags & RDX_ATTACH_DC) ? d->dc : nullptr;
-      HDC desktop = reference ? nullptr : GetDC(GetDesktopWindow());
-      HDC dc = CreateCompatibleDC(reference ? reference->m_hDC : desktop);
-      if (desktop) ReleaseDC(GetDesktopWindow(), desktop);
+      HDC dc = nullptr;
+      {
+        HDC desktop = reference ? nullptr : GetDC(GetDesktopWindow());
+        ScopeGuard releaseDesktop([&] {
+          if (desktop) ReleaseDC(GetDesktopWindow(), desktop);
+        });
+        dc = CreateCompatibleDC(reference ? reference->m_hDC : desktop);
+      }
       if (!dc) return ITF_E_NODC;
+      ScopeGuard deleteDc([&] { DeleteDC(dc); });
       HGDIOBJ previous = SelectObject(dc, d->bitmap);
-      if (!previous) {
-        DeleteDC(dc);
-        return ITF_E_NODC;
-      }
-      if (!SetupPixelFormat(dc, reference ? reference->m_hDC : nullptr, false)) {
-        SelectObject(dc, previous);
-        DeleteDC(dc);
-        return ITF_E_NODC;
-      }
+      if (!previous) return ITF_E_NODC;
+      ScopeGuard deselect([&] { SelectObject(dc, previous); });
+      if (!SetupPixelFormat(dc, reference ? reference->m_hDC : nullptr, false)) return ITF_E_NODC;
+      deselect.Dismiss();
+      deleteDc.Dismiss();
       dc_ = dc;
       previousBitmap_ = previous;
       bitmap_ = d->bitmap;
       targetDC_ = reference;
       kind_ = RDX_KIND_BITMAP;
-      if (!CreateContext()) {
-        Detach();
-        return ITF_E_NOHGLRC;
-      }
+      ScopeGuard detach([&] { Detach(); });
+      if (!CreateContext()) return ITF_E_NOHGLRC;
+      detach.Dismiss();
       break;
     }
     default:
