@@ -90,6 +90,10 @@ class CRecordDev final : public IRenderDevX {
     const CTarnObj* object = nullptr;
     DWORD reference = 0;
   };
+  // The entry of a material, light or grid: a reference when the attached
+  // environment's `lookup` gives back that very object under its name.
+  template <class T>
+  ObjectEntry EntryOf(const T* object, const T* (CTarnRenderEnv::*lookup)(const CString&) const) const;
   ObjectEntry MaterialEntry(const CTarnMaterial* material) const;
   ObjectEntry LightEntry(const CTarnLight* light) const;
   ObjectEntry GridEntry(const CTarnGrid* grid) const;

@@ -363,34 +363,28 @@ HRESULT CRecordDev::SetXfm(const CXfm4x4f* m) {
 // Materials, lights and grids: by reference when the attached environment
 // holds that very object under its name.
 
-CRecordDev::ObjectEntry CRecordDev::MaterialEntry(const CTarnMaterial* material) const {
-  if (!material) return {};
-  if (env_ && material->Name()) {
-    const CTarnMaterial* member = env_->MaterialGet(NameOf(material));
+template <class T>
+CRecordDev::ObjectEntry CRecordDev::EntryOf(const T* object,
+                                            const T* (CTarnRenderEnv::*lookup)(const CString&) const) const {
+  if (!object) return {};
+  if (env_ && object->Name()) {
+    const T* member = (env_->*lookup)(NameOf(object));
     if (member) member->TarnRelease();
-    if (member == material) return {nullptr, material->Identity()};
+    if (member == object) return {nullptr, object->Identity()};
   }
-  return {material, 0};
+  return {object, 0};
+}
+
+CRecordDev::ObjectEntry CRecordDev::MaterialEntry(const CTarnMaterial* material) const {
+  return EntryOf(material, &CTarnRenderEnv::MaterialGet);
 }
 
 CRecordDev::ObjectEntry CRecordDev::LightEntry(const CTarnLight* light) const {
-  if (!light) return {};
-  if (env_ && light->Name()) {
-    const CTarnLight* member = env_->LightGet(NameOf(light));
-    if (member) member->TarnRelease();
-    if (member == light) return {nullptr, light->Identity()};
-  }
-  return {light, 0};
+  return EntryOf(light, &CTarnRenderEnv::LightGet);
 }
 
 CRecordDev::ObjectEntry CRecordDev::GridEntry(const CTarnGrid* grid) const {
-  if (!grid) return {};
-  if (env_ && grid->Name()) {
-    const CTarnGrid* member = env_->GridGet(NameOf(grid));
-    if (member) member->TarnRelease();
-    if (member == grid) return {nullptr, grid->Identity()};
-  }
-  return {grid, 0};
+  return EntryOf(grid, &CTarnRenderEnv::GridGet);
 }
 
 HRESULT CRecordDev::WriteMaterialCall(DWORD id, const CTarnMaterial* material) {
