@@ -6,6 +6,7 @@
 #pragma once
 
 #include "plat/rect.h"
+#include "tarn/dev_server.h"
 #include "tarn/renddevx.h"
 #include "tarn/save_tbl.h"
 
@@ -77,8 +78,8 @@ class CRecordDev final : public IRenderDevX {
  private:
   // The states that operations need; each gives S_OK or the refusal's code.
   HRESULT NeedAttached() const;
-  HRESULT NeedUpdateNotDraw() const;
-  HRESULT NeedDraw() const;
+  HRESULT NeedUpdateNotDraw() const { return brackets_.NeedUpdateNotDraw(); }
+  HRESULT NeedDraw() const { return brackets_.NeedDraw(); }
 
   // Writes one record of the stream.
   void Write(DWORD id, CSaveTable::Entry* entries, WORD count);
@@ -108,20 +109,18 @@ class CRecordDev final : public IRenderDevX {
   HRESULT WriteSplit(DWORD id, int count, const CPoint3f* const* points, const CRGBf* const* colours);
   HRESULT WriteText(DWORD id, const wchar_t* text);
 
-  DWORD UpdateKey() const { return keyBase_; }
-  DWORD DrawKey() const { return keyBase_ + 1; }
+  DWORD UpdateKey() const { return brackets_.UpdateKey(); }
+  DWORD DrawKey() const { return brackets_.DrawKey(); }
 
   RECT viewport_{0, 0, 0, 0};
-  int inUpdate_ = 0;
-  int inDraw_ = 0;
+  tarn::DeviceBrackets brackets_;
   DWORD options_ = 0;
   DWORD sectionCounter_ = 0;
   CArchive* archive_ = nullptr;
   CTarnRenderEnv* env_ = nullptr;
   int pictureDone_ = 0;
   int innerCount_ = 0;
-  IUnknown* controlling_;
-  DWORD keyBase_;  // the update key; the draw key is the next value
+  tarn::DeviceIdentity identity_;
 };
 
 }  // namespace tcf

@@ -29,15 +29,6 @@ using namespace t3d;
 
 constexpr int kMaxCount = 0xFFFF;  // array counts of the stream are 16-bit
 
-// Keys are opaque 32-bit values; each device takes a pair of its own.
-DWORD g_nextKeyBase = 0x7D300000;
-
-DWORD NewKeyBase() {
-  g_nextKeyBase += 2;
-  if (g_nextKeyBase == 0) g_nextKeyBase = 2;
-  return g_nextKeyBase;
-}
-
 // A scene object as the variable of an object entry.
 CTarnObj* ObjectVariable(const CTarnObj* object) { return const_cast<CTarnObj*>(object); }
 
@@ -88,10 +79,10 @@ bool AllThere(int count, const T* const* values) {
 
 }  // namespace
 
-CRecordDev::CRecordDev(IUnknown* controlling) : controlling_(controlling), keyBase_(NewKeyBase()) {}
+CRecordDev::CRecordDev(IUnknown* controlling) : identity_(controlling) {}
 
 CRecordDev::~CRecordDev() {
-  ASSERT(!inUpdate_);
+  ASSERT(!brackets_.inUpdate);
   try {
     Detach();
   } catch (const CException& e) {
@@ -104,17 +95,17 @@ CRecordDev::~CRecordDev() {
 // ---------------------------------------------------------------------------
 // IUnknown: the controlling unknown answers for the device.
 
-HRESULT CRecordDev::QueryInterface(REFIID iid, void** object) { return controlling_->QueryInterface(iid, object); }
+HRESULT CRecordDev::QueryInterface(REFIID iid, void** object) { return identity_.QueryInterface(iid, object); }
 
 ULONG CRecordDev::AddRef() {
   ++innerCount_;
-  return controlling_->AddRef();
+  return identity_.AddRef();
 }
 
 ULONG CRecordDev::Release() {
   --innerCount_;
-  IUnknown* controlling = controlling_;
-  return controlling->Release();
+  const tarn::DeviceIdentity identity = identity_;  // the release may destroy this device
+  return identity.Release();
 }
 
 // ---------------------------------------------------------------------------
@@ -125,25 +116,13 @@ HRESULT CRecordDev::NeedAttached() const {
   return archive_ ? S_OK : ITF_E_NOTATTACHED;
 }
 
-HRESULT CRecordDev::NeedUpdateNotDraw() const {
-  ASSERT(inUpdate_ && !inDraw_);
-  if (!inUpdate_) return ITF_E_NOTINUPDATE;
-  if (inDraw_) return ITF_E_INDRAW;
-  return S_OK;
-}
-
-HRESULT CRecordDev::NeedDraw() const {
-  ASSERT(inDraw_);
-  return inDraw_ ? S_OK : ITF_E_NOTINDRAW;
-}
-
 void CRecordDev::Write(DWORD id, Entry* entries, WORD count) { *archive_ << CSaveTable(id, count, entries); }
 
 void CRecordDev::Detach() {
   CArchive* archive = archive_;
   viewport_ = RECT{0, 0, 0, 0};
   options_ = 0;
-  inUpdate_ = inDraw_ = 0;
+  brackets_.inUpdate = brackets_.inDraw = 0;
   sectionCounter_ = 0;
   pictureDone_ = 0;
   archive_ = nullptr;
@@ -161,8 +140,8 @@ DWORD CRecordDev::SupportedOptions(DWORD requested) { return requested ? request
 HRESULT CRecordDev::Specific(DWORD, void*) { return ITF_E_INVALIDSPEC; }
 
 HRESULT CRecordDev::Attach(const RenderDevAttach* descriptor) {
-  ASSERT(!inUpdate_);
-  if (inUpdate_) return ITF_E_INUPDATE;
+  ASSERT(!brackets_.inUpdate);
+  if (brackets_.inUpdate) return ITF_E_INUPDATE;
   if (!descriptor || !(descriptor->flags & RDX_ATTACH_VALID)) return ITF_E_NOTATTACHED;
   if (descriptor->kind == 0 || (descriptor->kind & ~DeviceKinds()) != 0) return ITF_E_WRONGDEV;
   CArchive* archive = (descriptor->flags & RDX_ATTACH_ARCHIVE) ? descriptor->archive : nullptr;
@@ -189,8 +168,8 @@ DWORD CRecordDev::Options(DWORD options) {
 }
 
 HRESULT CRecordDev::Viewport(const RECT* rect) {
-  ASSERT(!inUpdate_);
-  if (inUpdate_) return ITF_E_INUPDATE;
+  ASSERT(!brackets_.inUpdate);
+  if (brackets_.inUpdate) return ITF_E_INUPDATE;
   if (const HRESULT hr = NeedAttached(); hr != S_OK) return hr;
   if (!rect) return E_POINTER;
   RECT copy = *rect;
@@ -204,14 +183,14 @@ HRESULT CRecordDev::Viewport(const RECT* rect) {
 // Update and draw
 
 HRESULT CRecordDev::BeginUpdate(DWORD* key, WORD a, WORD b, WORD c) {
-  ASSERT(IsReady() && !inUpdate_);
+  ASSERT(IsReady() && !brackets_.inUpdate);
   if (!IsReady()) return ITF_E_NOTATTACHED;
-  if (inUpdate_) return ITF_E_INUPDATE;
+  if (brackets_.inUpdate) return ITF_E_INUPDATE;
   if (pictureDone_) return E_FAIL;
   if (!key) return E_POINTER;
   Entry entries[] = {{SaveCode(kKindWord, 1), &a}, {SaveCode(kKindWord, 2), &b}, {SaveCode(kKindWord, 3), &c}};
   Write(kBeginUpdate, entries, 3);
-  inUpdate_ = 1;
+  brackets_.inUpdate = 1;
   sectionCounter_ = 0;
   *key = UpdateKey();
   return S_OK;
@@ -222,7 +201,7 @@ HRESULT CRecordDev::EndUpdate(DWORD key) {
   ASSERT(key == UpdateKey());
   if (key != UpdateKey()) return ITF_E_BADKEY;
   Write(kEndUpdate, nullptr, 0);
-  inUpdate_ = 0;
+  brackets_.inUpdate = 0;
   pictureDone_ = 1;
   return S_OK;
 }
@@ -231,7 +210,7 @@ HRESULT CRecordDev::BeginDraw(DWORD* key) {
   if (const HRESULT hr = NeedUpdateNotDraw(); hr != S_OK) return hr;
   if (!key) return E_POINTER;
   Write(kBeginDraw, nullptr, 0);
-  inDraw_ = 1;
+  brackets_.inDraw = 1;
   *key = DrawKey();
   return S_OK;
 }
@@ -241,7 +220,7 @@ HRESULT CRecordDev::EndDraw(DWORD key) {
   ASSERT(key == DrawKey());
   if (key != DrawKey()) return ITF_E_BADKEY;
   Write(kEndDraw, nullptr, 0);
-  inDraw_ = 0;
+  brackets_.inDraw = 0;
   return S_OK;
 }
 

@@ -10,28 +10,16 @@
 #include "scope_guard.h"
 
 namespace tgl {
-namespace {
 
-// Keys are opaque 32-bit values; each device takes a pair of its own.
-DWORD g_nextKeyBase = 0x61D00000;
-
-DWORD NewKeyBase() {
-  g_nextKeyBase += 2;
-  if (g_nextKeyBase == 0) g_nextKeyBase = 2;
-  return g_nextKeyBase;
-}
-
-}  // namespace
-
-CGLDev::CGLDev(IUnknown* controlling) : controlling_(controlling), keyBase_(NewKeyBase()) {
+CGLDev::CGLDev(IUnknown* controlling) : identity_(controlling) {
   materials_.push_back(std::make_unique<MaterialEntry>());
   lights_.push_back(std::make_unique<LightSet>());
 }
 
 CGLDev::~CGLDev() {
-  ASSERT(!inUpdate_);
-  if (inUpdate_) {
-    if (inDraw_) EndDraw(DrawKey());
+  ASSERT(!brackets_.inUpdate);
+  if (brackets_.inUpdate) {
+    if (brackets_.inDraw) EndDraw(DrawKey());
     EndUpdate(UpdateKey());
   }
   Detach();
@@ -40,24 +28,12 @@ CGLDev::~CGLDev() {
 // ---------------------------------------------------------------------------
 // IUnknown: the controlling unknown answers for the device.
 
-HRESULT CGLDev::QueryInterface(REFIID iid, void** object) { return controlling_->QueryInterface(iid, object); }
-ULONG CGLDev::AddRef() { return controlling_->AddRef(); }
-ULONG CGLDev::Release() { return controlling_->Release(); }
+HRESULT CGLDev::QueryInterface(REFIID iid, void** object) { return identity_.QueryInterface(iid, object); }
+ULONG CGLDev::AddRef() { return identity_.AddRef(); }
+ULONG CGLDev::Release() { return identity_.Release(); }
 
 // ---------------------------------------------------------------------------
 // States
-
-HRESULT CGLDev::NeedUpdateNotDraw() const {
-  ASSERT(inUpdate_ && !inDraw_);
-  if (!inUpdate_) return ITF_E_NOTINUPDATE;
-  if (inDraw_) return ITF_E_INDRAW;
-  return S_OK;
-}
-
-HRESULT CGLDev::NeedDraw() const {
-  ASSERT(inDraw_);
-  return inDraw_ ? S_OK : ITF_E_NOTINDRAW;
-}
 
 // ---------------------------------------------------------------------------
 // Attachment
@@ -76,7 +52,7 @@ DWORD CGLDev::SupportedOptions(DWORD requested) {
 HRESULT CGLDev::Specific(DWORD, void*) { return ITF_E_INVALIDSPEC; }
 
 void CGLDev::Detach() {
-  ASSERT(!inUpdate_);
+  ASSERT(!brackets_.inUpdate);
   if (context_) {
     if (wglGetCurrentContext() == context_) wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(context_);
@@ -99,13 +75,13 @@ void CGLDev::Detach() {
   kind_ = 0;
   options_ = 0;
   viewport_ = RECT{0, 0, 0, 0};
-  inUpdate_ = inDraw_ = 0;
+  brackets_.inUpdate = brackets_.inDraw = 0;
   scale_ = 1.0f;
 }
 
 HRESULT CGLDev::Attach(const RenderDevAttach* d) {
-  ASSERT(!inUpdate_);
-  if (inUpdate_) return ITF_E_INUPDATE;
+  ASSERT(!brackets_.inUpdate);
+  if (brackets_.inUpdate) return ITF_E_INUPDATE;
   if (!d || !(d->flags & RDX_ATTACH_VALID)) return ITF_E_NOTATTACHED;
   if (d->kind == 0 || (d->kind & (d->kind - 1)) != 0 || (d->kind & ~DeviceKinds()) != 0) return ITF_E_WRONGDEV;
   Detach();
@@ -178,8 +154,8 @@ DWORD CGLDev::Options(DWORD options) {
 }
 
 HRESULT CGLDev::Viewport(const RECT* rect) {
-  ASSERT(!inUpdate_);
-  if (inUpdate_) return ITF_E_INUPDATE;
+  ASSERT(!brackets_.inUpdate);
+  if (brackets_.inUpdate) return ITF_E_INUPDATE;
   if (!rect) return E_POINTER;
   viewport_ = *rect;
   return S_OK;
@@ -189,9 +165,9 @@ HRESULT CGLDev::Viewport(const RECT* rect) {
 // Update
 
 HRESULT CGLDev::BeginUpdate(DWORD* key, WORD, WORD, WORD) {
-  ASSERT(IsReady() && !inUpdate_);
+  ASSERT(IsReady() && !brackets_.inUpdate);
   if (!IsReady()) return ITF_E_NOTATTACHED;
-  if (inUpdate_) return ITF_E_INUPDATE;
+  if (brackets_.inUpdate) return ITF_E_INUPDATE;
   if (!key) return E_POINTER;
   if (kind_ == RDX_KIND_DC) {
     if (const HRESULT hr = MakeOffscreen(); hr != S_OK) return hr;
@@ -208,7 +184,7 @@ HRESULT CGLDev::BeginUpdate(DWORD* key, WORD, WORD, WORD) {
   }
   glCullFace(GL_BACK);
   glDisable(GL_CULL_FACE);
-  inUpdate_ = 1;
+  brackets_.inUpdate = 1;
   *key = UpdateKey();
   return S_OK;
 }
@@ -223,7 +199,7 @@ HRESULT CGLDev::EndUpdate(DWORD key) {
     Deliver();
     FreeOffscreen();
   }
-  inUpdate_ = 0;
+  brackets_.inUpdate = 0;
   return S_OK;
 }
 
@@ -249,7 +225,7 @@ HRESULT CGLDev::BeginDraw(DWORD* key) {
   if (!context_) return ITF_E_NOHGLRC;
   if (const HRESULT hr = NeedUpdateNotDraw(); hr != S_OK) return hr;
   if (!key) return E_POINTER;
-  inDraw_ = 1;
+  brackets_.inDraw = 1;
   ResetMaterials();
   auto* record = new FrameRecord;
   record->axes = axes_;
@@ -274,7 +250,7 @@ HRESULT CGLDev::EndDraw(DWORD key) {
   stack_.UserData(nullptr);
   lockKey_ = 0;
   ResetLights();
-  inDraw_ = 0;
+  brackets_.inDraw = 0;
   return S_OK;
 }
 

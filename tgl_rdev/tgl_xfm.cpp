@@ -31,7 +31,7 @@ void CGLDev::LoadModelview() const {
 HRESULT CGLDev::PushXfm() {
   // Outside a scene a frame needs no record: nothing would free it, and only
   // drawing reads the axes and orientation a record holds.
-  if (!inDraw_) {
+  if (!brackets_.inDraw) {
     stack_.Push();
     return S_OK;
   }
