@@ -98,7 +98,8 @@ CTarnObj* TarnReadObjRecord(CArchive& ar, const CTarnFamily& family) {
   const ULONGLONG start = ar.Tell();
   try {
     const RecordHeader h = ReadHeader(ar);
-    if (const CTarnFamily::LibraryClass* cls = LibraryClassOf(family, h.guid)) return ReadBodyOfRecord(ar, cls->create(), h.end);
+    if (const CTarnFamily::LibraryClass* cls = LibraryClassOf(family, h.guid))
+      return ReadBodyOfRecord(ar, cls->create(), h.end);
     return ReadForeignRecord(ar, family, h);
   } catch (...) {
     try {

@@ -437,8 +437,8 @@ HRESULT CRecordDev::WriteSplit(DWORD id, int count, const CPoint3f* const* point
   const int leading = LeadingCount(count, colours);
   for (int first = 0;; first += step) {
     const int n = std::min(kMaxCount, count - first);
-    const HRESULT hr = WriteVertices(id, 0, 0, n, points + first, FromVertex(colours, first, leading), nullptr,
-                                     nullptr);
+    const HRESULT hr =
+        WriteVertices(id, 0, 0, n, points + first, FromVertex(colours, first, leading), nullptr, nullptr);
     if (hr != S_OK || first + n == count) return hr;
   }
 }

@@ -14,11 +14,11 @@
 
 #include "plat/gdi.h"
 #include "plat/wgl.h"
+#include "tarn/dev_server.h"
 #include "tarn/geometry.h"
 #include "tarn/grid.h"
 #include "tarn/light.h"
 #include "tarn/material.h"
-#include "tarn/dev_server.h"
 #include "tarn/renddevx.h"
 
 namespace tgl {

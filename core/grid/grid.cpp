@@ -196,7 +196,8 @@ void CTarnGrid::ToArchive(CArchive& ar) const {
   TARN_REQUIRE_STORING(ar);
   CTarnNamedObj::ToArchive(ar);
   DWORD attr = attr_;
-  CSaveTable::Entry entries[] = {{SaveCode(kKindDword, 1), &attr}, {SaveCode(kKindGridPlaneList, 2), const_cast<CObList*>(&planes_)}};
+  CSaveTable::Entry entries[] = {{SaveCode(kKindDword, 1), &attr},
+                                 {SaveCode(kKindGridPlaneList, 2), const_cast<CObList*>(&planes_)}};
   ar << CSaveTable(kBodyId, 2, entries);
 }
 

@@ -102,23 +102,33 @@ void CTarnRenderEnv::WriteBody(CArchive& ar) {
   CTarnObj* camera = &oleCamera_;
   CTarnObj* grid = &oleGrid_;
   SIZE oleSize = oleSize_;
-  CSaveTable::Entry entries[kEntryCount] = {
-      {SaveCode(kKindVectors, 1), &axes},          {SaveCode(kKindColour, 2), &background_},  {SaveCode(kKindFloat, 3), &dataSpace_},
-      {SaveCode(kKindSize, 4), &oleSize},       {SaveCode(kKindDword, 5), &rendererType_}, {SaveCode(kKindCamera, 6), &camera},
-      {SaveCode(kKindGrid, 7), &grid},          {SaveCode(kKindLightList, 8), &lights_},       {SaveCode(kKindMaterialList, 9), &materials_},
-      {SaveCode(kKindCameraList, 10), &cameras_},     {SaveCode(kKindGridList, 11), &grids_}};
+  CSaveTable::Entry entries[kEntryCount] = {{SaveCode(kKindVectors, 1), &axes},
+                                            {SaveCode(kKindColour, 2), &background_},
+                                            {SaveCode(kKindFloat, 3), &dataSpace_},
+                                            {SaveCode(kKindSize, 4), &oleSize},
+                                            {SaveCode(kKindDword, 5), &rendererType_},
+                                            {SaveCode(kKindCamera, 6), &camera},
+                                            {SaveCode(kKindGrid, 7), &grid},
+                                            {SaveCode(kKindLightList, 8), &lights_},
+                                            {SaveCode(kKindMaterialList, 9), &materials_},
+                                            {SaveCode(kKindCameraList, 10), &cameras_},
+                                            {SaveCode(kKindGridList, 11), &grids_}};
   ar << CSaveTable(kBodyId, kEntryCount, entries);
 }
 
 void CTarnRenderEnv::ReadBodyRecord(CArchive& ar, ReadBody& body) {
   SIZE oleSize = body.oleSize;
-  CSaveTable::Entry entries[kEntryCount] = {
-      {SaveCode(kKindVectors, 1), &body.axisArray},   {SaveCode(kKindColour, 2), &body.background},
-      {SaveCode(kKindFloat, 3), &body.dataSpace},   {SaveCode(kKindSize, 4), &oleSize},
-      {SaveCode(kKindDword, 5), &body.rendererType}, {SaveCode(kKindCamera, 6), &body.camera},
-      {SaveCode(kKindGrid, 7), &body.grid},        {SaveCode(kKindLightList, 8), &body.lights},
-      {SaveCode(kKindMaterialList, 9), &body.materials},   {SaveCode(kKindCameraList, 10), &body.cameras},
-      {SaveCode(kKindGridList, 11), &body.grids}};
+  CSaveTable::Entry entries[kEntryCount] = {{SaveCode(kKindVectors, 1), &body.axisArray},
+                                            {SaveCode(kKindColour, 2), &body.background},
+                                            {SaveCode(kKindFloat, 3), &body.dataSpace},
+                                            {SaveCode(kKindSize, 4), &oleSize},
+                                            {SaveCode(kKindDword, 5), &body.rendererType},
+                                            {SaveCode(kKindCamera, 6), &body.camera},
+                                            {SaveCode(kKindGrid, 7), &body.grid},
+                                            {SaveCode(kKindLightList, 8), &body.lights},
+                                            {SaveCode(kKindMaterialList, 9), &body.materials},
+                                            {SaveCode(kKindCameraList, 10), &body.cameras},
+                                            {SaveCode(kKindGridList, 11), &body.grids}};
   ar >> CSaveTable(kBodyId, kEntryCount, entries);
   body.oleSize = oleSize;
 }

@@ -36,7 +36,8 @@ constexpr DefaultMaterialValues kDefaultMaterials[CTarnRenderEnv::kDefaultMateri
     {IDS_TARN_MTL_AXIS, CRGBf(1, 0, 0), CRGBf(0, 0, 0), 0},
     {IDS_TARN_MTL_GRID_MAJOR, CRGBf(0.5f, 0.5f, 0.5f), CRGBf(0, 0, 0), 0},
     {IDS_TARN_MTL_GRID_MINOR, CRGBf(0.8f, 0.8f, 0.8f), CRGBf(0, 0, 0), 0},
-    {IDS_TARN_MTL_DEFAULT, CRGBf(0, 0, 0), CRGBf(0.5f, 0.5f, 0.5f), CTarnMaterial::kFacesFilled | CTarnMaterial::kFaceEdges},
+    {IDS_TARN_MTL_DEFAULT, CRGBf(0, 0, 0), CRGBf(0.5f, 0.5f, 0.5f),
+     CTarnMaterial::kFacesFilled | CTarnMaterial::kFaceEdges},
 };
 
 bool InUnitRange(float v) { return v >= 0.0f && v <= 1.0f; }

@@ -311,14 +311,13 @@ TEST_F(RecordingDevice, LargeArraysAreSplitIntoRecordsOrRefused) {
   EXPECT_EQ(device->Polygon(kMax + 1, points.data(), nullptr, nullptr, nullptr), E_INVALIDARG);
   const auto records = Records();
   const std::vector<StreamRecord> written(records.begin() + static_cast<std::ptrdiff_t>(drawn), records.end());
-  ASSERT_EQ(Ids(written), (std::vector<DWORD>{kPoints, kPoints, kPoints, kPolyline, kPolyline, kPolyline, kLines,
-                                              kLines}));
+  ASSERT_EQ(Ids(written),
+            (std::vector<DWORD>{kPoints, kPoints, kPoints, kPolyline, kPolyline, kPolyline, kLines, kLines}));
   struct Expected {
     int first, count, colours;
   };
-  const Expected expected[] = {{0, kMax, kMax},    {kMax, kMax, 70000 - kMax}, {2 * kMax, 10, 0},
-                               {0, kMax, 0},       {kMax - 1, kMax, 0},         {2 * kMax - 2, 12, 0},
-                               {0, kMax, 0},       {kMax, 1, 0}};
+  const Expected expected[] = {{0, kMax, kMax},     {kMax, kMax, 70000 - kMax}, {2 * kMax, 10, 0}, {0, kMax, 0},
+                               {kMax - 1, kMax, 0}, {2 * kMax - 2, 12, 0},      {0, kMax, 0},      {kMax, 1, 0}};
   for (std::size_t r = 0; r < written.size(); ++r) {
     SCOPED_TRACE(r);
     const Expected& e = expected[r];

@@ -276,9 +276,7 @@ const BYTE* CFile::StartLoan(CArchive* borrower, const BYTE* first, ULONGLONG po
   return first;
 }
 
-ULONGLONG CFile::LentPosition() const {
-  return loanStart_ + static_cast<ULONGLONG>(borrower_->cur_ - loanBase_);
-}
+ULONGLONG CFile::LentPosition() const { return loanStart_ + static_cast<ULONGLONG>(borrower_->cur_ - loanBase_); }
 
 void CFile::TakeBack() {
   if (!borrower_) return;
