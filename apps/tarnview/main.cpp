@@ -3,6 +3,8 @@
 //   tarnview demo [-o PICTURE] [--t3d FILE] [--size WxH]
 //   tarnview render FILE.t3d -o PICTURE [--size WxH]
 //   tarnview dump FILE.t3d
+//   tarnview import MODEL -o FILE.t3d [--size WxH]
+//   tarnview export FILE.t3d -o OUT.{gltf,glb,obj,ply,stl}
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "demo.h"
 #include "dump.h"
+#include "import.h"
 #include "plat/module.h"
 
 // Leaks inside Mesa's off-screen OpenGL (buffers it keeps for the life of the
@@ -24,6 +27,9 @@ int Usage() {
                "usage: tarnview demo [-o PICTURE] [--t3d FILE] [--size WxH]\n"
                "       tarnview render FILE.t3d -o PICTURE [--size WxH]\n"
                "       tarnview dump FILE.t3d\n"
+               "       tarnview import MODEL -o FILE.t3d [--size WxH]\n"
+               "       tarnview export FILE.t3d -o OUT.{gltf,glb,obj,ply,stl}\n"
+               "render also takes a model file (any format Assimp reads) in place of FILE.t3d\n"
                "PICTURE is a bitmap file (.bmp) or, when its name ends in .png, a PNG image\n");
   return 1;
 }
@@ -84,7 +90,18 @@ int Run(int argc, char** argv) {
   }
   if (std::strcmp(command, "render") == 0) {
     if (args.positional.size() != 1 || args.picture.empty() || !args.t3d.empty()) return Usage();
+    if (tarnview::IsModelFile(args.positional[0])) {
+      return tarnview::RenderModel(args.positional[0], args.picture, args.size, stderr);
+    }
     return tarnview::Render(args.positional[0], args.picture, args.size, stderr);
+  }
+  if (std::strcmp(command, "import") == 0) {
+    if (args.positional.size() != 1 || args.picture.empty() || !args.t3d.empty()) return Usage();
+    return tarnview::Import(args.positional[0], args.picture, args.size, stderr);
+  }
+  if (std::strcmp(command, "export") == 0) {
+    if (args.positional.size() != 1 || args.picture.empty() || !args.t3d.empty()) return Usage();
+    return tarnview::Export(args.positional[0], args.picture, stderr);
   }
   return Usage();
 }

@@ -1,0 +1,81 @@
+// The inside of CTarnModel: the Assimp scene it owns, the counts and box
+// found when it was read, and the environment members it draws with; shared
+// by the reader, the converters of materials, lights and cameras, and the
+// drawing of the node hierarchy.
+#pragma once
+
+#include <assimp/scene.h>
+
+#include <string>
+#include <vector>
+
+#include "tarn/interchange.h"
+
+class CTarnLight;
+class CTarnMaterial;
+
+namespace tarn_interchange {
+
+// What one face of a mesh becomes.
+enum class FaceKind { kDropped, kPoint, kLine, kPolygon };
+
+// The kind of face `face` of `mesh`: a face that refers to a vertex the mesh
+// lacks, touches a coordinate that is not finite, or (with three or more
+// corners) spans no area is dropped.
+FaceKind ClassifyFace(const aiMesh& mesh, const aiFace& face);
+
+// The lights the model draws, with the node transform that places each.
+struct PlacedLight {
+  const CTarnLight* light = nullptr;  // an environment member, one reference held
+  aiMatrix4x4 place;                  // node transform times the light's own frame
+};
+
+// The two materials a model material becomes: the lit one, and the unlit
+// one for meshes with vertex colours (made when first needed).
+struct MaterialPair {
+  const CTarnMaterial* lit = nullptr;
+  const CTarnMaterial* unlit = nullptr;
+};
+
+}  // namespace tarn_interchange
+
+struct CTarnModel::Impl {
+  aiScene* scene = nullptr;  // owned (taken from the importer)
+  TarnModelCounts counts;
+  bool hasBounds = false;
+  aiVector3D min, max;
+  std::string path;
+
+  // Set by Install; released by Release.
+  std::vector<tarn_interchange::MaterialPair> materials;
+  std::vector<tarn_interchange::PlacedLight> lights;
+  const CTarnMaterial* fallback = nullptr;  // the environment's "default"
+
+  ~Impl();
+  void Release();
+  void Clear();
+};
+
+namespace tarn_interchange {
+
+// The world transform of every node, in the order of a depth-first walk.
+aiMatrix4x4 WorldTransform(const aiNode* node);
+
+// Installs materials (into impl.materials), lights and cameras of the scene.
+void InstallMaterials(CTarnModel::Impl& impl, CTarnRenderEnv& env);
+void InstallLights(CTarnModel::Impl& impl, CTarnRenderEnv& env);
+void InstallCameras(const CTarnModel::Impl& impl, CTarnRenderEnv& env);
+
+// The unlit variant of a model material, made and adopted by `env` on first use.
+const CTarnMaterial* UnlitVariant(MaterialPair& pair, CTarnRenderEnv& env);
+
+// A name not yet used by the environment's collection: `base` itself, or
+// `base` followed by " 2", " 3", ...; `taken` says whether a name is in use.
+std::string UniqueName(const std::string& base, const std::function<bool(const std::string&)>& taken);
+
+// Refuses, with the reason, a file whose header declares more elements than
+// the file can hold (text and binary PLY, OFF), before Assimp allocates room
+// for them. True for every other file.
+bool CheckDeclaredCounts(const std::string& path, std::string& problem);
+
+}  // namespace tarn_interchange
