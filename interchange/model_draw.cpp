@@ -99,7 +99,7 @@ class SceneDrawer {
       const CXfm4x4f local = ToXfm(node->mTransformation);
       d_->ConcatXfm(&local);
     }
-    for (unsigned i = 0; i < node->mNumMeshes; ++i) Mesh(node->mMeshes[i]);
+    for (unsigned i = 0; i < node->mNumMeshes; ++i) Mesh(node->mMeshes[i]);  // checked when read
     for (unsigned c = 0; c < node->mNumChildren; ++c) Node(node->mChildren[c], depth + 1);
     if (moved) d_->PopXfm();
   }
@@ -121,6 +121,7 @@ class SceneDrawer {
     DWORD section = 0;
     d_->BeginSection(&section, index, mesh.mNumVertices, mesh.mNumFaces, dropped);
     d_->PushMaterial(MaterialOf(mesh));
+    if (mesh.mNumFaces == 0) PointCloud(mesh);
     for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
       const aiFace& face = mesh.mFaces[f];
       const FaceKind kind = ClassifyFace(mesh, face);
@@ -136,6 +137,31 @@ class SceneDrawer {
     }
     d_->PopMaterial();
     d_->EndSection(section);
+  }
+
+  // The finite vertices of a mesh without faces, in one Points call.
+  void PointCloud(const aiMesh& mesh) {
+    std::vector<CPoint3f> points;
+    std::vector<CRGBf> colours;
+    points.reserve(mesh.mNumVertices);
+    for (unsigned v = 0; v < mesh.mNumVertices; ++v) {
+      const aiVector3D& p = mesh.mVertices[v];
+      if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
+      points.emplace_back(p.x, p.y, p.z);
+      if (mesh.HasVertexColors(0)) {
+        const aiColor4D& c = mesh.mColors[0][v];
+        auto unit = [](float x) { return std::isfinite(x) ? std::clamp(x, 0.0f, 1.0f) : 0.0f; };
+        colours.emplace_back(unit(c.r), unit(c.g), unit(c.b));
+      }
+    }
+    std::vector<const CPoint3f*> pointPtrs(points.size());
+    std::vector<const CRGBf*> colourPtrs(colours.size());
+    for (std::size_t i = 0; i < points.size(); ++i) pointPtrs[i] = &points[i];
+    for (std::size_t i = 0; i < colours.size(); ++i) colourPtrs[i] = &colours[i];
+    for (std::size_t at = 0; at < points.size(); at += kMaxCallVertices) {
+      const std::size_t n = std::min<std::size_t>(kMaxCallVertices, points.size() - at);
+      d_->Points(static_cast<int>(n), pointPtrs.data() + at, colourPtrs.empty() ? nullptr : colourPtrs.data() + at);
+    }
   }
 
   CTarnModel::Impl& impl_;

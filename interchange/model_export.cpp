@@ -398,25 +398,30 @@ class CollectorDevice final : public IRenderDevX {
 
 aiColor4D Colour4(const CRGBf& c, float a = 1.0f) { return aiColor4D(c.r, c.g, c.b, a); }
 
-aiMaterial* MakeMaterial(const MaterialRecord& r) {
+// A material as the format holds it. glTF's metallic-roughness form gets no
+// metal and the roughness whose exponent 2 / r^4 - 2 (as the importer reads
+// it) is the shininess; it has no place for a specular colour. The other
+// formats get the diffuse, specular and emissive colours and the exponent.
+aiMaterial* MakeMaterial(const MaterialRecord& r, bool pbr) {
   auto* m = new aiMaterial;
   const aiString name(r.name);
   m->AddProperty(&name, AI_MATKEY_NAME);
   const aiColor4D diffuse = Colour4(r.diffuse, r.opacity);
   m->AddProperty(&diffuse, 1, AI_MATKEY_COLOR_DIFFUSE);
-  m->AddProperty(&diffuse, 1, AI_MATKEY_BASE_COLOR);
-  const aiColor4D specular = Colour4(r.specular);
-  m->AddProperty(&specular, 1, AI_MATKEY_COLOR_SPECULAR);
   const aiColor4D emission = Colour4(r.emission);
   m->AddProperty(&emission, 1, AI_MATKEY_COLOR_EMISSIVE);
-  m->AddProperty(&r.shininess, 1, AI_MATKEY_SHININESS);
   m->AddProperty(&r.opacity, 1, AI_MATKEY_OPACITY);
-  // The PBR form the importer reads back to the same exponent: no metal, and
-  // the roughness whose exponent 2 / r^4 - 2 is the shininess.
-  const float metallic = 0.0f;
-  const float roughness = std::pow(2.0f / (r.shininess + 2.0f), 0.25f);
-  m->AddProperty(&metallic, 1, AI_MATKEY_METALLIC_FACTOR);
-  m->AddProperty(&roughness, 1, AI_MATKEY_ROUGHNESS_FACTOR);
+  if (pbr) {
+    m->AddProperty(&diffuse, 1, AI_MATKEY_BASE_COLOR);
+    const float metallic = 0.0f;
+    const float roughness = std::pow(2.0f / (r.shininess + 2.0f), 0.25f);
+    m->AddProperty(&metallic, 1, AI_MATKEY_METALLIC_FACTOR);
+    m->AddProperty(&roughness, 1, AI_MATKEY_ROUGHNESS_FACTOR);
+  } else {
+    const aiColor4D specular = Colour4(r.specular);
+    m->AddProperty(&specular, 1, AI_MATKEY_COLOR_SPECULAR);
+    m->AddProperty(&r.shininess, 1, AI_MATKEY_SHININESS);
+  }
   return m;
 }
 
@@ -452,12 +457,12 @@ aiMesh* MakeMesh(const MeshBuilder& b) {
   return mesh;
 }
 
-std::unique_ptr<aiScene> MakeScene(const CollectorDevice& collector) {
+std::unique_ptr<aiScene> MakeScene(const CollectorDevice& collector, bool pbr) {
   auto scene = std::make_unique<aiScene>();
   scene->mRootNode = new aiNode("picture");
   scene->mNumMaterials = static_cast<unsigned>(collector.materials.size());
   scene->mMaterials = new aiMaterial*[scene->mNumMaterials];
-  for (unsigned i = 0; i < scene->mNumMaterials; ++i) scene->mMaterials[i] = MakeMaterial(collector.materials[i]);
+  for (unsigned i = 0; i < scene->mNumMaterials; ++i) scene->mMaterials[i] = MakeMaterial(collector.materials[i], pbr);
   std::vector<const MeshBuilder*> used;
   for (const MeshBuilder& b : collector.meshes) {
     if (!b.faces.empty()) used.push_back(&b);
@@ -595,11 +600,11 @@ bool TarnModelExport(void* db, const std::string& path, std::string& problem, Ta
     return false;
   }
   CollectorDevice collector;
-  collector.triangles = format == TarnModelFormat::kGltf || format == TarnModelFormat::kGlb ||
-                        format == TarnModelFormat::kStl;
+  collector.triangles = format != TarnModelFormat::kObj && format != TarnModelFormat::kPly;
   collector.facesOnly = format == TarnModelFormat::kStl;
   T3dDbDraw(db, &collector, 0);
-  std::unique_ptr<aiScene> scene = MakeScene(collector);
+  const bool gltf = format == TarnModelFormat::kGltf || format == TarnModelFormat::kGlb;
+  std::unique_ptr<aiScene> scene = MakeScene(collector, gltf);
   if (scene->mNumMeshes == 0) {
     problem = collector.facesOnly ? "the picture draws no polygons" : "the picture draws no polygons, lines or points";
     return false;
@@ -610,6 +615,7 @@ bool TarnModelExport(void* db, const std::string& path, std::string& problem, Ta
   for (unsigned i = 0; i < scene->mNumMeshes; ++i) {
     written.vertices += scene->mMeshes[i]->mNumVertices;
     written.faces += scene->mMeshes[i]->mNumFaces;
+    for (unsigned f = 0; f < scene->mMeshes[i]->mNumFaces; ++f) written.corners += scene->mMeshes[i]->mFaces[f].mNumIndices;
   }
   if (!WriteScene(*scene, format, path, problem, progress)) return false;
   if (counts) *counts = written;

@@ -16,12 +16,16 @@ class CTarnMaterial;
 
 namespace tarn_interchange {
 
+// The most vertices one drawing call is given: the arrays of a T3D record
+// hold at most 65535 values.
+constexpr unsigned kMaxCallVertices = 0xFFFF;
+
 // What one face of a mesh becomes.
 enum class FaceKind { kDropped, kPoint, kLine, kPolygon };
 
 // The kind of face `face` of `mesh`: a face that refers to a vertex the mesh
-// lacks, touches a coordinate that is not finite, or (with three or more
-// corners) spans no area is dropped.
+// lacks, touches a coordinate that is not finite, has more corners than one
+// call takes, or (with three or more corners) spans no area is dropped.
 FaceKind ClassifyFace(const aiMesh& mesh, const aiFace& face);
 
 // The lights the model draws, with the node transform that places each.

@@ -5,7 +5,6 @@
 
 #include <assimp/Importer.hpp>
 #include <assimp/ProgressHandler.hpp>
-#include <assimp/postprocess.h>
 
 #include <algorithm>
 #include <array>
@@ -21,9 +20,7 @@ namespace tarn_interchange {
 
 namespace {
 
-// The most vertices or corners that one drawing call takes (its count is an
-// int), and the most of them that one model may hold in all.
-constexpr std::size_t kMaxCallVertices = static_cast<std::size_t>(INT_MAX);
+// The most vertices that one model may hold in all.
 constexpr std::size_t kMaxModelElements = std::size_t{1} << 31;
 
 class ProgressRelay : public Assimp::ProgressHandler {
@@ -107,7 +104,7 @@ bool WalkNodes(CTarnModel::Impl& impl, const aiNode* node, const aiMatrix4x4& pa
   }
   const aiMatrix4x4 world = parent * node->mTransformation;
   for (unsigned i = 0; i < node->mNumMeshes; ++i) {
-    const unsigned m = node->mMeshes[i];
+    const unsigned m = node->mMeshes ? node->mMeshes[i] : impl.scene->mNumMeshes;
     if (m >= impl.scene->mNumMeshes) {
       problem = "a node refers to a mesh the model does not have";
       return false;
@@ -119,7 +116,35 @@ bool WalkNodes(CTarnModel::Impl& impl, const aiNode* node, const aiMatrix4x4& pa
     impl.counts.polygons += kinds[m][static_cast<int>(FaceKind::kPolygon)];
   }
   for (unsigned c = 0; c < node->mNumChildren; ++c) {
+    if (!node->mChildren || !node->mChildren[c]) {
+      problem = "a node of the hierarchy is missing";
+      return false;
+    }
     if (!WalkNodes(impl, node->mChildren[c], world, depth + 1, kinds, problem)) return false;
+  }
+  return true;
+}
+
+// The scene's arrays are where their counts say (Assimp's readers leave the
+// checks of indices to the caller): false with the reason otherwise.
+bool CheckArrays(const aiScene& scene, std::string& problem) {
+  if (scene.mNumMeshes && !scene.mMeshes) return problem = "the model's mesh list is missing", false;
+  for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
+    const aiMesh* mesh = scene.mMeshes[m];
+    if (!mesh || (mesh->mNumVertices && !mesh->mVertices) || (mesh->mNumFaces && !mesh->mFaces)) {
+      problem = "mesh " + std::to_string(m) + " lacks its vertices or faces";
+      return false;
+    }
+  }
+  if (scene.mNumMaterials && !scene.mMaterials) return problem = "the model's material list is missing", false;
+  for (unsigned i = 0; i < scene.mNumMaterials; ++i) {
+    if (!scene.mMaterials[i]) return problem = "material " + std::to_string(i) + " is missing", false;
+  }
+  for (unsigned i = 0; i < scene.mNumLights; ++i) {
+    if (!scene.mLights || !scene.mLights[i]) return problem = "light " + std::to_string(i) + " is missing", false;
+  }
+  for (unsigned i = 0; i < scene.mNumCameras; ++i) {
+    if (!scene.mCameras || !scene.mCameras[i]) return problem = "camera " + std::to_string(i) + " is missing", false;
   }
   return true;
 }
@@ -130,10 +155,6 @@ bool CountMeshes(CTarnModel::Impl& impl, std::vector<std::array<std::size_t, 4>>
   kinds.assign(scene.mNumMeshes, {0, 0, 0, 0});
   for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
     aiMesh& mesh = *scene.mMeshes[m];
-    if (mesh.mNumVertices > kMaxCallVertices) {
-      problem = "a mesh has more vertices than a drawing call takes";
-      return false;
-    }
     impl.counts.vertices += mesh.mNumVertices;
     impl.counts.faces += mesh.mNumFaces;
     if (impl.counts.vertices > kMaxModelElements || impl.counts.faces > kMaxModelElements) {
@@ -141,6 +162,11 @@ bool CountMeshes(CTarnModel::Impl& impl, std::vector<std::array<std::size_t, 4>>
       return false;
     }
     for (unsigned f = 0; f < mesh.mNumFaces; ++f) ++kinds[m][static_cast<int>(ClassifyFace(mesh, mesh.mFaces[f]))];
+    // A mesh of vertices only (a point cloud) is drawn in Points calls of at
+    // most kMaxCallVertices each.
+    if (mesh.mNumFaces == 0 && mesh.mNumVertices > 0) {
+      kinds[m][static_cast<int>(FaceKind::kPoint)] = (mesh.mNumVertices + kMaxCallVertices - 1) / kMaxCallVertices;
+    }
     impl.counts.dropped += kinds[m][static_cast<int>(FaceKind::kDropped)];
     if (MeshHasPolygons(mesh) && NormalsUnusable(mesh)) {
       delete[] mesh.mNormals;
@@ -226,8 +252,10 @@ bool CTarnModel::Read(const std::string& path, std::string& problem, const TarnM
   Assimp::Importer importer;
   ProgressRelay relay(progress);
   importer.SetProgressHandler(&relay);
-  // Faces stay as the file has them; Assimp checks indices and counts.
-  const aiScene* read = importer.ReadFile(path, aiProcess_ValidateDataStructure);
+  // Faces stay as the file has them, with no post-processing: the indices
+  // are checked here, face by face, so that point clouds (vertices without
+  // faces, which Assimp's validation refuses) can be drawn too.
+  const aiScene* read = importer.ReadFile(path, 0);
   importer.SetProgressHandler(nullptr);  // the importer forgets the relay
   if (!read) {
     problem = OneLine(importer.GetErrorString());
@@ -237,7 +265,7 @@ bool CTarnModel::Read(const std::string& path, std::string& problem, const TarnM
   next->scene = importer.GetOrphanedScene();
   next->path = path;
   std::vector<std::array<std::size_t, 4>> kinds;
-  if (!CountMeshes(*next, kinds, problem)) return false;
+  if (!CheckArrays(*next->scene, problem) || !CountMeshes(*next, kinds, problem)) return false;
   if (!next->scene->mRootNode) {
     problem = "the model has no node hierarchy";
     return false;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <stdexcept>
+#include <strings.h>
 
 #include "plat/afx.h"
 #include "tarn/config.h"
@@ -155,6 +156,8 @@ void RecordScene(ModelScene& scene, const PictureSize& size, CArchive& ar) {
 }  // namespace
 
 bool IsModelFile(const char* path) {
+  const std::size_t length = std::strlen(path);
+  if (length >= 4 && ::strcasecmp(path + length - 4, ".t3d") == 0) return false;
   CFile file;
   if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return false;
   try {

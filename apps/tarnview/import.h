@@ -10,8 +10,8 @@
 
 namespace tarnview {
 
-// Whether the file at `path` is a model rather than a T3D file (it does not
-// start with the T3D stream's start record). A file that cannot be opened
+// Whether the file at `path` is a model rather than a T3D file (its name does
+// not end in .t3d and it does not start with the T3D stream's start record). A file that cannot be opened
 // counts as a T3D file, so that its reader names the reason.
 bool IsModelFile(const char* path);
 

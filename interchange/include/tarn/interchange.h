@@ -21,7 +21,9 @@
 //   vertices of the mesh, faces of the mesh, faces dropped), in its material.
 //   A face of three or more corners is one Polygon with per-vertex normals
 //   (and colours where the mesh has them), of two corners a Polyline, of one
-//   corner a Points call. A face whose corners lie on a line or a point, that
+//   corner a Points call; a mesh of vertices without faces (a point cloud)
+//   is drawn in Points calls of its vertices, at most 65535 (what a T3D
+//   record holds) in each. A face of more than 65535 corners, a face whose corners lie on a line or a point, that
 //   refers to a vertex the mesh lacks, or touches a coordinate that is not
 //   finite, is dropped and counted.
 // - A mesh without usable normals (missing, zero or not finite) gets them: each vertex the area-weighted mean of
@@ -145,8 +147,9 @@ TarnModelFormat TarnModelFormatOf(const std::string& path);
 // What an export wrote.
 struct TarnExportCounts {
   std::size_t meshes = 0;
-  std::size_t vertices = 0;
+  std::size_t vertices = 0;  // shared where position, normal and colour agree
   std::size_t faces = 0;
+  std::size_t corners = 0;   // the vertex references of all faces
   std::size_t materials = 0;
 };
 
@@ -155,7 +158,8 @@ struct TarnExportCounts {
 // one mesh per material and kind of primitive (polygons, lines, points), the
 // vertices shared where position, normal and colour agree, the transforms
 // applied to the vertices, each material with the colours the importer reads
-// back (see above), and the coordinates turned by the recorded axis map into
+// back (see above; glTF's metallic-roughness materials carry no specular
+// colour), polygons split into triangle fans for glTF and STL, and the coordinates turned by the recorded axis map into
 // the right-handed, y-up frame of the formats. STL holds polygons only (as
 // triangles). The file and the files beside it that the format needs (.bin of
 // .gltf, .mtl of .obj) are written beside their places and renamed into them,
