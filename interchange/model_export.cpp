@@ -60,7 +60,11 @@ struct MeshBuilder {
   std::vector<std::vector<unsigned>> faces;
   std::unordered_map<Vertex, unsigned, VertexHash> index;
 
-  unsigned Add(const Vertex& v) {
+  unsigned Add(Vertex v) {
+    // -0 and +0 are one value: adding +0 turns the one into the other.
+    for (float* f : {v.p, v.n, v.c}) {
+      for (int i = 0; i < 3; ++i) f[i] += 0.0f;
+    }
     auto [it, inserted] = index.try_emplace(v, static_cast<unsigned>(vertices.size()));
     if (inserted) vertices.push_back(v);
     return it->second;

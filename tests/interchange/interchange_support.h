@@ -92,7 +92,7 @@ inline AssimpInfo Info(const std::string& path) {
 // values of its sections (mesh index, vertices, faces, faces dropped). A
 // mesh that several nodes draw is counted once: the sums and the calls are
 // those of the first section of each mesh index.
-class CountingDevice final : public IRenderDevX {
+class CountingDevice : public IRenderDevX {
  public:
   long polygons = 0, polylines = 0, points = 0, sections = 0;
   long corners = 0;  // points of all polygons
