@@ -28,6 +28,8 @@ const RealModel kModels[] = {
     {"Collada/duck.dae", "COLLADA", 0.20, 0.55},
 };
 
+void PrintTo(const RealModel& m, std::ostream* out) { *out << m.file << " (" << m.what << ")"; }
+
 class RealModels : public ::testing::TestWithParam<RealModel> {};
 
 TEST_P(RealModels, ImportKeepsTheCountsAndRendersTheSilhouette) {
