@@ -76,7 +76,10 @@ class FaceBuffers {
 
 class SceneDrawer {
  public:
-  SceneDrawer(CTarnModel::Impl& impl, IRenderDevX* device) : impl_(impl), d_(device) {}
+  SceneDrawer(CTarnModel::Impl& impl, IRenderDevX* device, const TarnModelProgress& progress)
+      : impl_(impl), d_(device), progress_(progress) {
+    for (unsigned m = 0; m < impl.scene->mNumMeshes; ++m) total_ += impl.scene->mMeshes[m]->mNumFaces + 1;
+  }
 
   void Lights() {
     for (const PlacedLight& placed : impl_.lights) {
@@ -137,6 +140,9 @@ class SceneDrawer {
     }
     d_->PopMaterial();
     d_->EndSection(section);
+    // Meshes drawn by several nodes count each time; the share stops at 1.
+    done_ += mesh.mNumFaces + 1;
+    if (progress_ && total_ > 0) progress_(std::min(1.0f, static_cast<float>(done_) / static_cast<float>(total_)));
   }
 
   // The finite vertices of a mesh without faces, in one Points call.
@@ -166,6 +172,9 @@ class SceneDrawer {
 
   CTarnModel::Impl& impl_;
   IRenderDevX* d_;
+  const TarnModelProgress& progress_;
+  double total_ = 0;
+  double done_ = 0;
   FaceBuffers buffers_;
 };
 
@@ -216,14 +225,15 @@ void CTarnModel::FrameCamera(CTarnCamera& camera, float aspect) const {
   }
 }
 
-void CTarnModel::DrawContent(IRenderDevX* device) {
+void CTarnModel::DrawContent(IRenderDevX* device, const TarnModelProgress& progress) {
   if (!impl_->scene || !device) return;
-  SceneDrawer drawer(*impl_, device);
+  SceneDrawer drawer(*impl_, device, progress);
   drawer.Lights();
   if (impl_->scene->mRootNode) drawer.Node(impl_->scene->mRootNode, 0);
 }
 
-void CTarnModel::DrawPicture(IRenderDevX* device, const CTarnCamera& camera, const CTarnRenderEnv& env) {
+void CTarnModel::DrawPicture(IRenderDevX* device, const CTarnCamera& camera, const CTarnRenderEnv& env,
+                             const TarnModelProgress& progress) {
   if (!device) return;
   device->Options(env.RendererType());
   DWORD update = 0;
@@ -235,7 +245,7 @@ void CTarnModel::DrawPicture(IRenderDevX* device, const CTarnCamera& camera, con
     const CTarnMaterial* object = env.LocalMaterial(CTarnRenderEnv::kObjectMaterial);
     device->SetMaterial(object);
     if (object) object->TarnRelease();
-    DrawContent(device);
+    DrawContent(device, progress);
     device->EndDraw(draw);
   }
   device->EndUpdate(update);

@@ -129,7 +129,7 @@ bool WriteT3dFile(const std::string& path, const std::function<void(CArchive&)>&
 
 // The picture recorded through the recording device, then the environment
 // between its markers: the layout of an exported T3D file.
-void RecordScene(ModelScene& scene, const PictureSize& size, CArchive& ar) {
+void RecordScene(ModelScene& scene, const PictureSize& size, CArchive& ar, const TarnModelProgress& progress) {
   IRenderDevX* device = TarnConfig->RenderDev(CTarnConfig::archiveDevice, 0);
   if (!device) throw std::runtime_error("no recording device could be created");
   RenderDevAttach attach;
@@ -141,7 +141,7 @@ void RecordScene(ModelScene& scene, const PictureSize& size, CArchive& ar) {
     if (device->Attach(&attach) == S_OK) {
       const RECT viewport{0, 0, size.width, size.height};
       device->Viewport(&viewport);
-      scene.model.DrawPicture(device, scene.camera, scene.env);
+      scene.model.DrawPicture(device, scene.camera, scene.env, progress);
     }
   } catch (...) {
     device->Release();
@@ -173,7 +173,12 @@ int Import(const char* model, const std::string& t3d, const PictureSize& size, s
   ModelScene scene;
   if (!LoadModel(model, size, scene, err)) return 2;
   std::string problem;
-  if (!WriteT3dFile(t3d, [&](CArchive& ar) { RecordScene(scene, size, ar); }, problem)) {
+  bool written = false;
+  {
+    Progress progress(err, "recording " + t3d);
+    written = WriteT3dFile(t3d, [&](CArchive& ar) { RecordScene(scene, size, ar, progress.Callback()); }, problem);
+  }
+  if (!written) {
     std::fprintf(err, "tarnview: %s: %s\n", t3d.c_str(), problem.c_str());
     return 1;
   }

@@ -117,13 +117,15 @@ class CTarnModel {
   void FrameCamera(CTarnCamera& camera, float aspect) const;
 
   // The model's content: its lights, then its node hierarchy. In a draw,
-  // after Install.
-  void DrawContent(IRenderDevX* device);
+  // after Install. `progress` (may be empty) hears of the share of the
+  // model's faces drawn.
+  void DrawContent(IRenderDevX* device, const TarnModelProgress& progress = {});
 
   // One whole picture: Options, BeginUpdate, Clear with the environment's
   // background, Camera, BeginDraw, the default material, the content,
   // EndDraw, EndUpdate. After Install with `env`.
-  void DrawPicture(IRenderDevX* device, const CTarnCamera& camera, const CTarnRenderEnv& env);
+  void DrawPicture(IRenderDevX* device, const CTarnCamera& camera, const CTarnRenderEnv& env,
+                   const TarnModelProgress& progress = {});
 
   // The axis map under which the model's right-handed, y-up coordinates are
   // seen unmirrored: (1, 0, 0), (0, 0, -1), (0, -1, 0).
