@@ -293,15 +293,14 @@ class CollectorDevice final : public IRenderDevX {
   }
 
   // The transform from the picture's scene into the formats' frame: the
-  // current transform, then the axis map into the camera's frame, then the
-  // model frame's axis map back out of it.
+  // current transform, then the inverse of the recorded axis map (which
+  // takes the camera's frame into the scene) back into the camera's frame,
+  // then the model frame's axis map out of it, so that the formats' frame is
+  // seen as the picture was.
   CXfm4x4f Placement() const {
-    CXfm4x4f toFormat;
-    const CUnitV3f* model = CTarnModel::AxisMap();
-    CXfm4x4f a = AxesOf(axisMap_);
-    const CXfm4x4f m = AxesOf(model);  // its own inverse
-    toFormat = a * m;
-    return xfms_.back() * toFormat;
+    CXfm4x4f back = AxesOf(axisMap_);
+    if (!back.Invert()) back.Transpose();
+    return xfms_.back() * (back * AxesOf(CTarnModel::AxisMap()));
   }
 
   MeshBuilder& Builder(PrimitiveKind kind) {

@@ -297,4 +297,52 @@ TEST(ModelLibrary, ExportCountsAreWhatAssimpReadsBack) {
   }
 }
 
+// The exported coordinates are the scene's as the recorded axis map shows
+// them, in the formats' y-up frame: with the map that takes the camera's
+// (x, y, z) to the scene's (x, z, -y), a scene point (x, y, z) is written as
+// (x, y, -z).
+TEST(ModelLibrary, ExportTurnsTheSceneByTheRecordedAxisMap) {
+  tarn_test::RecordingDeviceRegistry registry;
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    IRenderDevX* device = TarnConfig->RenderDev(CTarnConfig::archiveDevice, 0);
+    ASSERT_NE(device, nullptr);
+    RenderDevAttach attach;
+    attach.flags = RDX_ATTACH_VALID | RDX_ATTACH_ARCHIVE;
+    attach.kind = RDX_KIND_ARCHIVE;
+    attach.archive = &ar;
+    ASSERT_EQ(device->Attach(&attach), S_OK);
+    const RECT viewport{0, 0, 64, 48};
+    device->Viewport(&viewport);
+    DWORD update = 0, draw = 0;
+    ASSERT_EQ(device->BeginUpdate(&update, 1, 1, 0), S_OK);
+    const CUnitV3f map[3] = {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
+    CTarnCamera camera;
+    device->Camera(&camera, map);
+    ASSERT_EQ(device->BeginDraw(&draw), S_OK);
+    const CPoint3f p[3] = {{0, 0, 0}, {1, 0, 0}, {0, 2, 3}};
+    const CPoint3f* points[3] = {&p[0], &p[1], &p[2]};
+    device->Polygon(3, points, nullptr, nullptr, nullptr);
+    device->EndDraw(draw);
+    device->EndUpdate(update);
+    device->Release();
+    ar.Close();
+  }
+  file.SeekToBegin();
+  CArchive ar(&file, CArchive::load);
+  void* db = T3dDbRead(ar);
+  ASSERT_NE(db, nullptr);
+  TempPath out("turned.ply");
+  std::string problem;
+  EXPECT_TRUE(TarnModelExport(db, out.c_str(), problem)) << problem;
+  T3dDbDelete(db);
+  CTarnModel model;
+  ASSERT_TRUE(model.Read(out.c_str(), problem)) << problem;
+  CPoint3f lo, hi;
+  ASSERT_TRUE(model.Bounds(lo, hi));
+  EXPECT_EQ(lo, CPoint3f(0, 0, -3));
+  EXPECT_EQ(hi, CPoint3f(1, 2, 0));
+}
+
 }  // namespace
