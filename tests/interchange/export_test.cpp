@@ -115,4 +115,23 @@ TEST_F(Export, RefusedExportsLeaveTheEarlierFile) {
   }
 }
 
+// Progress goes to stderr only when it is a terminal: through script(1),
+// which gives the program a terminal, the import and the export show their
+// share done and clear the line afterwards; into a file they say nothing.
+TEST_F(Export, ProgressShowsOnATerminalOnly) {
+  if (interchange_test::Run("command -v script").code != 0) GTEST_SKIP() << "script(1) is not installed";
+  TempPath t3d("progress.t3d"), glb("progress.glb");
+  const std::string registry = std::string("TARN_REGISTRY=") + Quote(TARN_BUILD_REGISTRY) + " ";
+  const std::string import = registry + Quote(TARNVIEW) + " import " + Quote(Model("OBJ/spider.obj")) + " -o " +
+                             Quote(t3d.c_str());
+  const ProgramRun terminal = interchange_test::Run("script -qec " + Quote(import) + " /dev/null");
+  ASSERT_EQ(terminal.code, 0) << terminal.out;
+  EXPECT_NE(terminal.out.find("reading"), std::string::npos) << terminal.out;
+  EXPECT_NE(terminal.out.find("recording"), std::string::npos) << terminal.out;
+  EXPECT_NE(terminal.out.find("100%"), std::string::npos) << terminal.out;
+  const ProgramRun file = Tarnview("export " + Quote(t3d.c_str()) + " -o " + Quote(glb.c_str()));
+  EXPECT_EQ(file.code, 0);
+  EXPECT_EQ(file.err.find('%'), std::string::npos) << file.err;
+}
+
 }  // namespace
