@@ -134,7 +134,11 @@ class SceneDrawer {
         case FaceKind::kPoint: d_->Points(1, buffers_.Points(), buffers_.Colours()); break;
         case FaceKind::kLine: d_->Polyline(2, buffers_.Points(), buffers_.Colours()); break;
         default:
-          d_->Polygon(buffers_.Count(), buffers_.Points(), buffers_.Colours(), buffers_.Normals(), nullptr);
+          if (face.mNumIndices > 3 && !IsConvex(mesh, face)) {
+            Pieces(mesh, face);
+          } else {
+            d_->Polygon(buffers_.Count(), buffers_.Points(), buffers_.Colours(), buffers_.Normals(), nullptr);
+          }
           break;
       }
     }
@@ -143,6 +147,23 @@ class SceneDrawer {
     // Meshes drawn by several nodes count each time; the share stops at 1.
     done_ += mesh.mNumFaces + 1;
     if (progress_ && total_ > 0) progress_(std::min(1.0f, static_cast<float>(done_) / static_cast<float>(total_)));
+  }
+
+  // A concave face as triangles, bracketed as one thing: the face.
+  void Pieces(const aiMesh& mesh, const aiFace& face) {
+    const std::vector<unsigned> corners = Triangulate(mesh, face);
+    d_->BeginGroup(L"face");
+    for (std::size_t t = 0; t + 2 < corners.size(); t += 3) {
+      const unsigned indices[3] = {face.mIndices[corners[t]], face.mIndices[corners[t + 1]], face.mIndices[corners[t + 2]]};
+      aiFace triangle;
+      triangle.mNumIndices = 3;
+      triangle.mIndices = const_cast<unsigned*>(indices);
+      buffers_.Fill(mesh, triangle);
+      triangle.mIndices = nullptr;  // not the face's to free
+      triangle.mNumIndices = 0;
+      d_->Polygon(3, buffers_.Points(), buffers_.Colours(), buffers_.Normals(), nullptr);
+    }
+    d_->EndGroup(L"face");
   }
 
   // The finite vertices of a mesh without faces, in one Points call.

@@ -6,6 +6,7 @@
 
 #include <assimp/scene.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,19 @@ enum class FaceKind { kDropped, kPoint, kLine, kPolygon };
 // lacks, touches a coordinate that is not finite, has more corners than one
 // call takes, or (with three or more corners) spans no area is dropped.
 FaceKind ClassifyFace(const aiMesh& mesh, const aiFace& face);
+
+// Newell's vector of a face (its corners checked): its direction the face's
+// normal, its length twice the face's area.
+aiVector3D Newell(const aiMesh& mesh, const aiFace& face);
+
+// Whether a polygon face (checked by ClassifyFace) turns the same way at
+// every corner, seen along its normal: the devices fill only such polygons
+// right.
+bool IsConvex(const aiMesh& mesh, const aiFace& face);
+
+// The corners of a concave face cut into triangles (ear clipping in the
+// face's plane), as positions in the face: n - 2 triangles of 3 each.
+std::vector<unsigned> Triangulate(const aiMesh& mesh, const aiFace& face);
 
 // The lights the model draws, with the node transform that places each.
 struct PlacedLight {

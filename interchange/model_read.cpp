@@ -35,10 +35,16 @@ class ProgressRelay : public Assimp::ProgressHandler {
   const TarnModelProgress& progress_;
 };
 
+// Per mesh: the faces of each kind, then the faces split into triangles and
+// the triangles they add.
+constexpr int kSplitFaces = 4;
+constexpr int kExtraTriangles = 5;
+using FaceTally = std::array<std::size_t, 6>;
+
 bool Finite(const aiVector3D& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// Newell's vector of the face: its direction the face's normal, its length
-// twice the face's area.
+}  // namespace
+
 aiVector3D Newell(const aiMesh& mesh, const aiFace& face) {
   aiVector3D n(0, 0, 0);
   for (unsigned i = 0; i < face.mNumIndices; ++i) {
@@ -50,6 +56,8 @@ aiVector3D Newell(const aiMesh& mesh, const aiFace& face) {
   }
   return n;
 }
+
+namespace {
 
 // Gives each vertex the area-weighted mean of the normals of the faces that use it.
 void ComputeNormals(aiMesh& mesh) {
@@ -97,7 +105,7 @@ void GrowBox(CTarnModel::Impl& impl, const aiVector3D& p) {
 // Walks the hierarchy: the box of every placed vertex and the calls of
 // every placed face. False when a node refers to a mesh the scene lacks.
 bool WalkNodes(CTarnModel::Impl& impl, const aiNode* node, const aiMatrix4x4& parent, unsigned depth,
-               const std::vector<std::array<std::size_t, 4>>& kinds, std::string& problem) {
+               const std::vector<FaceTally>& kinds, std::string& problem) {
   if (depth > 1000) {
     problem = "the node hierarchy is more than 1000 levels deep";
     return false;
@@ -113,7 +121,8 @@ bool WalkNodes(CTarnModel::Impl& impl, const aiNode* node, const aiMatrix4x4& pa
     for (unsigned v = 0; v < mesh.mNumVertices; ++v) GrowBox(impl, world * mesh.mVertices[v]);
     impl.counts.points += kinds[m][static_cast<int>(FaceKind::kPoint)];
     impl.counts.polylines += kinds[m][static_cast<int>(FaceKind::kLine)];
-    impl.counts.polygons += kinds[m][static_cast<int>(FaceKind::kPolygon)];
+    impl.counts.polygons += kinds[m][static_cast<int>(FaceKind::kPolygon)] + kinds[m][kExtraTriangles];
+    impl.counts.split += kinds[m][kSplitFaces];
   }
   for (unsigned c = 0; c < node->mNumChildren; ++c) {
     if (!node->mChildren || !node->mChildren[c]) {
@@ -150,9 +159,9 @@ bool CheckArrays(const aiScene& scene, std::string& problem) {
 }
 
 // The counts of the meshes; false when they are beyond what the calls take.
-bool CountMeshes(CTarnModel::Impl& impl, std::vector<std::array<std::size_t, 4>>& kinds, std::string& problem) {
+bool CountMeshes(CTarnModel::Impl& impl, std::vector<FaceTally>& kinds, std::string& problem) {
   const aiScene& scene = *impl.scene;
-  kinds.assign(scene.mNumMeshes, {0, 0, 0, 0});
+  kinds.assign(scene.mNumMeshes, FaceTally{});
   for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
     aiMesh& mesh = *scene.mMeshes[m];
     impl.counts.vertices += mesh.mNumVertices;
@@ -161,7 +170,15 @@ bool CountMeshes(CTarnModel::Impl& impl, std::vector<std::array<std::size_t, 4>>
       problem = "the model has more than 2^31 vertices or faces";
       return false;
     }
-    for (unsigned f = 0; f < mesh.mNumFaces; ++f) ++kinds[m][static_cast<int>(ClassifyFace(mesh, mesh.mFaces[f]))];
+    for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+      const aiFace& face = mesh.mFaces[f];
+      const FaceKind kind = ClassifyFace(mesh, face);
+      ++kinds[m][static_cast<int>(kind)];
+      if (kind == FaceKind::kPolygon && face.mNumIndices > 3 && !IsConvex(mesh, face)) {
+        ++kinds[m][kSplitFaces];
+        kinds[m][kExtraTriangles] += face.mNumIndices - 3;  // n - 2 triangles for one face
+      }
+    }
     // A mesh of vertices only (a point cloud) is drawn in Points calls of at
     // most kMaxCallVertices each.
     if (mesh.mNumFaces == 0 && mesh.mNumVertices > 0) {
@@ -192,6 +209,18 @@ std::string OneLine(std::string text) {
 }
 
 }  // namespace
+
+bool IsConvex(const aiMesh& mesh, const aiFace& face) {
+  const aiVector3D n = Newell(mesh, face);
+  const unsigned count = face.mNumIndices;
+  for (unsigned i = 0; i < count; ++i) {
+    const aiVector3D& a = mesh.mVertices[face.mIndices[i]];
+    const aiVector3D& b = mesh.mVertices[face.mIndices[(i + 1) % count]];
+    const aiVector3D& c = mesh.mVertices[face.mIndices[(i + 2) % count]];
+    if (((b - a) ^ (c - b)) * n < 0.0f) return false;
+  }
+  return true;
+}
 
 FaceKind ClassifyFace(const aiMesh& mesh, const aiFace& face) {
   if (face.mNumIndices == 0 || !face.mIndices) return FaceKind::kDropped;
@@ -264,7 +293,7 @@ bool CTarnModel::Read(const std::string& path, std::string& problem, const TarnM
   auto next = std::make_unique<Impl>();
   next->scene = importer.GetOrphanedScene();
   next->path = path;
-  std::vector<std::array<std::size_t, 4>> kinds;
+  std::vector<FaceTally> kinds;
   if (!CheckArrays(*next->scene, problem) || !CountMeshes(*next, kinds, problem)) return false;
   if (!next->scene->mRootNode) {
     problem = "the model has no node hierarchy";

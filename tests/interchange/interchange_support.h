@@ -98,7 +98,8 @@ class CountingDevice : public IRenderDevX {
   long corners = 0;  // points of all polygons
   long sectionVertices = 0, sectionFaces = 0, sectionDropped = 0;
   long materials = 0, lights = 0, pushes = 0, pops = 0;
-  long allPolygons = 0;  // in every section, repeated meshes included
+  long allPolygons = 0;  // Polygon calls in every section, repeated meshes included
+  long splitFaces = 0;   // faces drawn as triangles
 
   HRESULT QueryInterface(REFIID, void** object) override {
     *object = nullptr;
@@ -120,8 +121,19 @@ class CountingDevice : public IRenderDevX {
   HRESULT Clear(const CRGBf*) override { return S_OK; }
   HRESULT Camera(const CTarnCamera*, const CUnitV3f*) override { return S_OK; }
   HRESULT RealizePalette() override { return S_OK; }
-  HRESULT BeginGroup(const wchar_t*) override { return S_OK; }
-  HRESULT EndGroup(const wchar_t*) override { return S_OK; }
+  // A face cut into triangles is one face.
+  HRESULT BeginGroup(const wchar_t* name) override {
+    if (name && std::wstring(name) == L"face") {
+      inFace_ = true;
+      polygons += counting_;
+      ++splitFaces;
+    }
+    return S_OK;
+  }
+  HRESULT EndGroup(const wchar_t* name) override {
+    if (name && std::wstring(name) == L"face") inFace_ = false;
+    return S_OK;
+  }
   HRESULT BeginSection(DWORD* key, DWORD mesh, DWORD vertices, DWORD faces, DWORD dropped) override {
     ++sections;
     counting_ = seen_.insert(mesh).second;
@@ -157,7 +169,7 @@ class CountingDevice : public IRenderDevX {
   HRESULT Polygon(int count, const CPoint3f* const*, const CRGBf* const*, const CUnitV3f* const*,
                   const CPoint3f* const*) override {
     ++allPolygons;
-    if (counting_) {
+    if (counting_ && !inFace_) {
       ++polygons;
       corners += count;
     }
@@ -175,6 +187,7 @@ class CountingDevice : public IRenderDevX {
 
  private:
   bool counting_ = true;
+  bool inFace_ = false;
   std::set<DWORD> seen_;
 };
 

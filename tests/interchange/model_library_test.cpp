@@ -155,6 +155,47 @@ TEST(ModelLibrary, MissingNormalsAreFlatForOwnVerticesAndSmoothForShared) {
   }
 }
 
+// A concave face (an L of area 3) is drawn as four triangles inside one
+// "face" group, which cover the L and not the missing square; a convex
+// quad stays one polygon.
+TEST(ModelLibrary, ConcaveFacesAreCutIntoTrianglesThatCoverThem) {
+  TempPath obj("concave.obj");
+  WriteText(obj,
+            "v 0 0 0\nv 2 0 0\nv 2 1 0\nv 1 1 0\nv 1 2 0\nv 0 2 0\nv 5 0 0\nv 6 0 0\nv 6 1 0\nv 5 1 0\n"
+            "f 3 4 5 6 1 2\nf 7 8 9 10\n");  // a fan from the first corner would cover the square
+  CTarnModel model;
+  std::string problem;
+  ASSERT_TRUE(model.Read(obj.c_str(), problem)) << problem;
+  EXPECT_EQ(model.Counts().split, 1u);
+  EXPECT_EQ(model.Counts().polygons, 5u) << "four triangles and the quad";
+  struct Triangles : CountingDevice {
+    int inGroup = 0;
+    double area = 0;
+    bool overMissingSquare = false;
+    HRESULT BeginGroup(const wchar_t* name) override { return ++inGroup, CountingDevice::BeginGroup(name); }
+    HRESULT EndGroup(const wchar_t* name) override { return --inGroup, CountingDevice::EndGroup(name); }
+    HRESULT Polygon(int count, const CPoint3f* const* p, const CRGBf* const* c, const CUnitV3f* const* n,
+                    const CPoint3f* const* e) override {
+      if (inGroup) {
+        EXPECT_EQ(count, 3);
+        const CPoint3f &a = *p[0], &b = *p[1], &d = *p[2];
+        area += std::fabs((b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x)) / 2;
+        const float cx = (a.x + b.x + d.x) / 3, cy = (a.y + b.y + d.y) / 3;
+        overMissingSquare = overMissingSquare || (cx > 1 && cy > 1);
+      }
+      return CountingDevice::Polygon(count, p, c, n, e);
+    }
+  } device;
+  DWORD key = 0;
+  device.BeginDraw(&key);
+  model.DrawContent(&device);
+  EXPECT_EQ(device.allPolygons, 5);
+  EXPECT_EQ(device.polygons, 2) << "two faces";
+  EXPECT_EQ(device.splitFaces, 1);
+  EXPECT_NEAR(device.area, 3.0, 1e-5);
+  EXPECT_FALSE(device.overMissingSquare);
+}
+
 TEST(ModelLibrary, MaterialsMapPhongAndPbrValues) {
   TempPath obj("material.obj"), mtl("material.mtl");
   WriteText(mtl,

@@ -21,7 +21,9 @@
 //   vertices of the mesh, faces of the mesh, faces dropped), in its material.
 //   A face of three or more corners is one Polygon with per-vertex normals
 //   (and colours where the mesh has them), of two corners a Polyline, of one
-//   corner a Points call; a mesh of vertices without faces (a point cloud)
+//   corner a Points call. A concave face is cut into triangles, drawn as
+//   Polygon calls inside BeginGroup("face") / EndGroup("face"), since the
+//   devices fill only convex polygons right. A mesh of vertices without faces (a point cloud)
 //   is drawn in Points calls of its vertices, at most 65535 (what a T3D
 //   record holds) in each. A face of more than 65535 corners, a face whose corners lie on a line or a point, that
 //   refers to a vertex the mesh lacks, or touches a coordinate that is not
@@ -75,6 +77,7 @@ struct TarnModelCounts {
   std::size_t polylines = 0;
   std::size_t points = 0;
   std::size_t dropped = 0;            // faces dropped (degenerate or invalid)
+  std::size_t split = 0;              // concave faces drawn as triangles
   std::size_t normalsComputed = 0;    // meshes whose normals were computed
   std::size_t materials = 0;
   std::size_t lights = 0;   // lights of the model
