@@ -352,7 +352,9 @@ class CollectorDevice final : public IRenderDevX {
 
     MeshBuilder& mesh = Builder(kind);
     if (kind == kPolygons) mesh.normals = true;
-    if (colourCount > 0) mesh.colours = true;
+    // Lines and points carry their colours at the vertices: the formats'
+    // materials have one colour, which the polygons of the material take.
+    if (colourCount > 0 || kind != kPolygons) mesh.colours = true;
     corners_.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
       Vertex v{};
