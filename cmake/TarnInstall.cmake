@@ -143,4 +143,6 @@ function(tarn_install_package)
   tarn_install_pkgconfig(tarn tarn "Tarn, a framework for interactive 3D viewing applications" "tarnplat")
   tarn_install_pkgconfig(tarn-t3d_db t3d_db "The T3D database of Tarn: T3D streams read and replayed" "tarn")
   tarn_install_pkgconfig(tarn-scp3d scp3d "The support library of Tarn: jacks, lengths in units, parsing" "tarn")
+  tarn_install_pkgconfig(tarn-interchange tarn_interchange
+    "The model interchange of Tarn: models drawn into render devices, T3D pictures written as models" "tarn-t3d_db")
 endfunction()
