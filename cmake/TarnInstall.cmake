@@ -16,7 +16,8 @@ set(TARN_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Tarn)
 
 # Installed binaries carry a RUNPATH only where the loader would not find the
 # libraries by itself: when the library directory is not one of the system's.
-list(FIND CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES "${CMAKE_INSTALL_FULL_LIBDIR}" tarn_libdir_index)
+set(tarn_system_libdirs ${CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES} ${CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES})
+list(FIND tarn_system_libdirs "${CMAKE_INSTALL_FULL_LIBDIR}" tarn_libdir_index)
 if(tarn_libdir_index EQUAL -1)
   set(TARN_INSTALL_NEEDS_RUNPATH ON)
 else()

@@ -2,7 +2,9 @@
 # Installs what the build needs, builds everything and runs every test: once
 # in the normal configuration (which also builds the benchmarks, so that they
 # keep compiling; they are not run here) and once with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Then it builds the fuzz targets with clang and
+# UndefinedBehaviorSanitizer; each run's tests include installing the build
+# into a temporary prefix and building and running examples/shapes against
+# it (tests/install). Then it builds the fuzz targets with clang and
 # runs each for a short bounded time (scripts/fuzz.sh). Exits non-zero on any
 # failure or finding.
 set -euo pipefail
