@@ -10,6 +10,13 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
+# Every library and module exports only what carries its export macro; the
+# programs keep the default, so that the hooks a sanitizer runtime looks up
+# in them stay visible.
+function(tarn_hidden_symbols target)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
 # Where the device modules and the installed registry file go.
 set(TARN_INSTALL_MODULEDIR ${CMAKE_INSTALL_LIBDIR}/tarn)
 set(TARN_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Tarn)
@@ -38,6 +45,7 @@ endfunction()
 
 function(tarn_install_library target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "EXPORT_NAME" "HEADERS")
+  tarn_hidden_symbols(${target})
   set_target_properties(${target} PROPERTIES
     VERSION ${PROJECT_VERSION}
     SOVERSION ${PROJECT_VERSION_MAJOR}
@@ -59,6 +67,7 @@ endfunction()
 # A render device module: named without the "lib" prefix, exporting only its
 # two entry points, installed in the module directory.
 function(tarn_device_module target)
+  tarn_hidden_symbols(${target})
   set_target_properties(${target} PROPERTIES PREFIX "")
   target_link_options(${target} PRIVATE
     "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/device_module.map")

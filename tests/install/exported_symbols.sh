@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The exported symbols of each library and device module, against the table
 # in exported_symbols.txt: a library may export at most its count of dynamic
-# symbols, a device module exactly the symbols listed. Not counted: the
-# instrumentation symbols of a sanitizer build, and the type information of
-# exported classes, which compilers emit where they need it (a sanitizer
-# build in more places). A new public API raises its library's
+# symbols, a device module exactly the symbols listed. A library's count
+# takes the symbols it defines outright (functions and data); the weak ones
+# (inline functions, vtables and type information of classes without a key
+# function, inline variables) depend on where the compiler chose to emit
+# them, which a sanitizer build does in more places, and so do the
+# instrumentation symbols of a sanitizer build, which are not counted either. A new public API raises its library's
 # count in the table, in the same change; anything else that grows the count
 # is a symbol that leaked.
 #
@@ -15,8 +17,16 @@ libdir=$1
 table=$2
 status=0
 
+instrumentation='^(__odr_asan|__asan|__ubsan|__sancov|__lsan)'
+
+# Every exported symbol.
 exported() {
-  nm -D --defined-only "$1" | awk '{print $NF}' | grep -Ev '^(__odr_asan|__asan|__ubsan|__sancov|__lsan|_ZTI|_ZTS)' | sort -u
+  nm -D --defined-only "$1" | awk '{print $NF}' | grep -Ev "$instrumentation" | sort -u
+}
+
+# The exported symbols that the library defines outright.
+defined() {
+  nm -D --defined-only "$1" | awk '$2 ~ /^[TDBRGS]$/ {print $NF}' | grep -Ev "$instrumentation" | sort -u
 }
 
 while read -r kind file expected; do
@@ -29,7 +39,7 @@ while read -r kind file expected; do
   fi
   case $kind in
     library)
-      count=$(exported "$path" | wc -l)
+      count=$(defined "$path" | wc -l)
       if [ "$count" -gt "$expected" ]; then
         echo "$file exports $count symbols, more than its $expected (new public API raises the count in $table; anything else leaked)" >&2
         status=1
