@@ -7,6 +7,7 @@
 #include "gdi/gdi_impl.h"
 #include "plat/clipboard.h"
 #include "plat/filedlg.h"
+#include "plat/menu.h"
 #include "plat/wnd.h"
 
 struct HCURSOR__ {
@@ -131,6 +132,16 @@ std::optional<std::string> ShowFileDialog(const FileDialogRequest& request) {
     if (name.find('.') == std::string::npos) *path += "." + r.defaultExtension;
   }
   return path;
+}
+
+}  // namespace plat
+
+namespace plat {
+
+BOOL SetWindowMenu(HWND frame, const std::vector<MenuEntry>& menu) {
+  if (!::IsWindow(frame) || ::GetParent(frame)) return FALSE;
+  GetBackend().SetMenu(frame, menu);
+  return TRUE;
 }
 
 }  // namespace plat
