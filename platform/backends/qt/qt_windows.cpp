@@ -349,7 +349,13 @@ void QtBackend::RealizeOne(HWND window) {
   PlaceWidget(window);
   if (entry.kind == WidgetKind::toolBar) RefreshToolBar(window);
   if (entry.kind == WidgetKind::statusBar) RefreshStatusBar(window);
-  if (window->style & WS_VISIBLE) entry.outer->show();
+  if (window->style & WS_VISIBLE) {
+    entry.outer->show();
+    if (entry.kind == WidgetKind::frame) {
+      PlaceWidget(window);
+      entry.outer->activateWindow();
+    }
+  }
   syncing = false;
   // A window's first appearance paints it.
   window->invalid = true;
@@ -367,15 +373,10 @@ void QtBackend::PlaceWidget(HWND window) {
   syncing = true;
   switch (e->kind) {
     case WidgetKind::frame: {
+      // The bars and the menu are laid out once shown: placed again then.
       QWidget* outer = e->outer;
-      const QSize chrome = outer->size() - e->client->size();
-      outer->resize(size + (outer->isVisible() ? chrome : QSize(0, 0)));
-      if (!outer->isVisible()) {
-        // The bars and the menu are laid out once shown; the client keeps its size.
-        e->client->setMinimumSize(size);
-        outer->adjustSize();
-        e->client->setMinimumSize(0, 0);
-      }
+      const QSize chrome = outer->isVisible() ? outer->size() - e->client->size() : QSize(0, 0);
+      outer->resize(size + chrome);
       outer->move(pos);
       break;
     }
@@ -415,7 +416,13 @@ void QtBackend::WindowChanged(HWND window, WindowChange change) {
   }
   if (change == WindowChange::shown) {
     Realize(window);
-    if (WindowEntry* e = Entry(window); e && e->outer) e->outer->show();
+    if (WindowEntry* e = Entry(window); e && e->outer && !e->outer->isVisible()) {
+      e->outer->show();
+      if (e->kind == WidgetKind::frame) {
+        PlaceWidget(window);
+        e->outer->activateWindow();
+      }
+    }
     return;
   }
   WindowEntry* e = Entry(window);
