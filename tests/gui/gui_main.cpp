@@ -91,7 +91,7 @@ LRESULT RecordingWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const bool input = (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_MOUSEWHEEL ||
                      message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR || message == WM_SIZE ||
                      message == WM_SETFOCUS || message == WM_KILLFOCUS || message == WM_SETCURSOR ||
-                     message == WM_CAPTURECHANGED;
+                     message == WM_CAPTURECHANGED || message == WM_COMMAND || message == WM_MDIACTIVATE;
   if (input) log.push_back({message, wParam, lParam});
   return CWnd::WindowProc(message, wParam, lParam);
 }

@@ -66,6 +66,18 @@ QString QtFilter(const std::string& filter) {
 
 QtBackend* Instance() { return g_backend; }
 
+void ShowActive(QWidget* window) {
+  // Modal before it is shown: changing it later makes a new native window.
+  window->setWindowModality(Qt::ApplicationModal);
+  window->show();
+  window->raise();
+  window->activateWindow();
+  QElapsedTimer clock;
+  clock.start();
+  while (!window->isActiveWindow() && clock.elapsed() < 2000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+}
+
 QtBackend::QtBackend() = default;
 QtBackend::~QtBackend() = default;
 
@@ -183,6 +195,10 @@ int QtBackend::MessageBox(const MessageBoxRequest& request) {
   // Escape (and the close box) answer Cancel where there is one, else the only button.
   for (const Choice& c : choices)
     if (c.id == IDCANCEL || choices.size() == 1) box.setEscapeButton(c.button);
+  // Shown and activated before its loop: a desktop without a window manager
+  // gives the keyboard only to a window that asks for it.
+  ShowActive(&box);
+  if (messageBoxShownHook) messageBoxShownHook(request.caption);
   box.exec();
   auto* clicked = box.clickedButton();
   for (const Choice& c : choices)
@@ -196,8 +212,13 @@ std::optional<std::string> QtBackend::FileDialog(const FileDialogRequest& reques
   const QString title = FromUtf8(request.title);
   const QString path = FromUtf8(request.initialPath);
   const QString filter = QtFilter(request.filter);
-  const QString chosen = request.open ? QFileDialog::getOpenFileName(owner, title, path, filter)
-                                      : QFileDialog::getSaveFileName(owner, title, path, filter);
+  QFileDialog dialog(owner, title, path, filter);
+  dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  dialog.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(FromUtf8(request.defaultExtension));
+  ShowActive(&dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const QString chosen = dialog.selectedFiles().constFirst();
   if (chosen.isEmpty()) return std::nullopt;
   return chosen.toStdString();
 }
@@ -346,6 +367,10 @@ bool ProcessMessagesUntil(const std::function<bool()>& done, int timeoutMs) {
 
 void SetDialogShownHook(std::function<void(CDialog&)> hook) {
   if (g_backend) g_backend->dialogShownHook = std::move(hook);
+}
+
+void SetMessageBoxShownHook(std::function<void(const std::string&)> hook) {
+  if (g_backend) g_backend->messageBoxShownHook = std::move(hook);
 }
 
 }  // namespace plat::gui

@@ -83,6 +83,7 @@ class QtBackend final : public Backend {
   bool InDialog(HWND window) const;
 
   std::function<void(CDialog&)> dialogShownHook;
+  std::function<void(const std::string&)> messageBoxShownHook;
   bool syncing = false;  // widgets being set from the platform: no input back
 
  private:
@@ -103,6 +104,10 @@ class QtBackend final : public Backend {
 };
 
 QtBackend* Instance();
+
+// Shows a modal window and lets the toolkit run until the window has the
+// keyboard (two seconds at most).
+void ShowActive(QWidget* window);
 
 // Qt keys to virtual keys (0 for keys without one).
 int VirtualKeyOf(int qtKey);

@@ -92,9 +92,7 @@ class DialogView final : public QObject {
 
   void Show() {
     Sync();
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    ShowActive(window_);
     Sync();
   }
 
@@ -155,6 +153,13 @@ class DialogView final : public QObject {
     return QRect(static_cast<int>(r.left * scaleX_), static_cast<int>(r.top * scaleY_),
                  static_cast<int>(r.Width() * scaleX_), static_cast<int>(r.Height() * scaleY_));
   }
+  // A control's place; a drop-down list's rectangle includes its open list,
+  // of which only the closed line shows.
+  QRect Placed(const Control& c) const {
+    QRect r = Scaled(c.window->rect);
+    if (c.kind == ControlKind::combo) r.setHeight(std::min(r.height(), c.widget->sizeHint().height()));
+    return r;
+  }
 
   QWidget* MakeWidget(HWND control) {
     QWidget* w = nullptr;
@@ -210,7 +215,6 @@ class DialogView final : public QObject {
       }
     }
     w->setObjectName(Name(control));
-    w->setGeometry(Scaled(control->rect));
     w->setFocusPolicy(KindOf(control) == ControlKind::label || KindOf(control) == ControlKind::group ? Qt::NoFocus
                                                                                                         : Qt::ClickFocus);
     return w;
@@ -222,7 +226,7 @@ class DialogView final : public QObject {
     if (w->isVisibleTo(window_) != visible) w->setVisible(visible);
     const bool enabled = (c.window->style & WS_DISABLED) == 0;
     if (w->isEnabled() != enabled) w->setEnabled(enabled);
-    const QRect geometry = Scaled(c.window->rect);
+    const QRect geometry = Placed(c);
     if (w->geometry() != geometry) w->setGeometry(geometry);
     const int id = static_cast<int>(c.window->id);
     switch (c.kind) {
