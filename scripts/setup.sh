@@ -9,6 +9,8 @@ packages=(
   libosmesa6-dev libgl-dev libpng-dev
   libbenchmark-dev
   clang libclang-rt-14-dev
+  qt6-base-dev libqt6opengl6-dev
+  xvfb xauth xdotool imagemagick x11-apps
 )
 
 missing=()
