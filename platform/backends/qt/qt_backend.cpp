@@ -79,7 +79,16 @@ void ShowActive(QWidget* window) {
 }
 
 QtBackend::QtBackend() = default;
-QtBackend::~QtBackend() = default;
+QtBackend::~QtBackend() {
+  // The widgets go first, while what their signals reach is still whole.
+  closing_ = true;
+  std::vector<QPointer<QWidget>> tops;
+  for (const auto& [window, entry] : windows_)
+    if (entry.outer && entry.outer->isWindow()) tops.push_back(entry.outer);
+  for (const QPointer<QWidget>& top : tops) delete top.data();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  windows_.clear();
+}
 
 void QtBackend::PumpEvents() {
   if (pumping_) return;
@@ -335,9 +344,9 @@ bool InstallIfRequested() {
 void Uninstall() {
   if (!g_backend) return;
   plat::SetBackend(nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   delete g_backend;
   g_backend = nullptr;
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   g_app.reset();
 }
 

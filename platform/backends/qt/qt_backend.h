@@ -99,6 +99,7 @@ class QtBackend final : public Backend {
   HWND hover_ = nullptr;
   HWND activeMdiChild_ = nullptr;
   bool pumping_ = false;
+  bool closing_ = false;
   std::unique_ptr<QMimeData> clipboard_;
   std::vector<HWND> dialogStack_;
 };

@@ -624,6 +624,7 @@ void QtBackend::MdiActivate(HWND mdiClient, HWND child) {
 }
 
 void QtBackend::SubWindowActivated(QMdiSubWindow* sub) {
+  if (closing_) return;
   HWND activated = nullptr;
   for (const auto& [window, entry] : windows_)
     if (sub && entry.outer == sub) activated = window;
