@@ -80,7 +80,9 @@ TEST(GuiFrame, BarsMenusAndMdiChildren) {
   EXPECT_TRUE(Received(views[1], WM_MDIACTIVATE, w0, l1));
 
   // The tool bar shows the bitmap's first image; a click on it sends its command.
-  const std::vector<std::uint32_t> shot = gui_test::Screenshot(toolRect);
+  const std::vector<std::uint32_t> shot = gui_test::ScreenshotWhen(toolRect, [](const std::vector<std::uint32_t>& s) {
+    return std::find(s.begin(), s.end(), kMagenta) != s.end();
+  });
   ASSERT_FALSE(shot.empty());
   const auto magenta = std::find(shot.begin(), shot.end(), kMagenta);
   ASSERT_NE(magenta, shot.end());

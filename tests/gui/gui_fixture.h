@@ -33,6 +33,10 @@ bool WaitFor(const std::function<bool()>& done, int seconds = 10);
 
 // The screen's pixels inside `rect` (0x00RRGGBB, rows top-down); empty on failure.
 std::vector<std::uint32_t> Screenshot(const CRect& rect);
+// Screenshots, processing messages in between, until one satisfies `ready`
+// (the display paints when it gets to it) or five seconds passed; the last one.
+std::vector<std::uint32_t> ScreenshotWhen(const CRect& rect,
+                                          const std::function<bool(const std::vector<std::uint32_t>&)>& ready);
 
 // One message as a window received it.
 struct Received {

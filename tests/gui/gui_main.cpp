@@ -66,6 +66,16 @@ std::vector<std::uint32_t> Screenshot(const CRect& rect) {
   return pixels;
 }
 
+std::vector<std::uint32_t> ScreenshotWhen(const CRect& rect,
+                                          const std::function<bool(const std::vector<std::uint32_t>&)>& ready) {
+  std::vector<std::uint32_t> shot;
+  WaitFor([&] {
+    shot = Screenshot(rect);
+    return !shot.empty() && ready(shot);
+  }, 5);
+  return shot;
+}
+
 BOOL RecordingWnd::CreateShown(const char* title, int width, int height) {
   const RECT rect{60, 60, 60 + width, 60 + height};
   if (!CreateEx(0, nullptr, title, WS_OVERLAPPEDWINDOW, rect, nullptr, 0)) return FALSE;

@@ -52,7 +52,8 @@ TEST(GuiPicture, ClientSurfaceShowsOnScreen) {
   wnd.paint = [](HWND window) { PaintQuadrants(window, 160, 120); };
   ASSERT_TRUE(wnd.CreateShown("Surface", 160, 120));
   const CRect screen = plat::gui::ScreenRect(wnd.m_hWnd);
-  const std::vector<std::uint32_t> shot = gui_test::Screenshot(screen);
+  const std::vector<std::uint32_t> shot =
+      gui_test::ScreenshotWhen(screen, [](const std::vector<std::uint32_t>& s) { return s.size() == 160u * 120u && At(s, 160, 150, 110) == kWhite; });
   ASSERT_EQ(shot.size(), 160u * 120u);
   struct Probe {
     int x, y;
@@ -125,7 +126,9 @@ TEST(GuiPicture, OpenGLWindowDrawsThroughTheDisplayOrOffScreen) {
     ASSERT_TRUE(wnd.CreateShown("OpenGL", 128, 96));
     ASSERT_NE(wnd.context, nullptr);
     EXPECT_EQ(wnd.displayContext, c.display);
-    const std::vector<std::uint32_t> shot = gui_test::Screenshot(plat::gui::ScreenRect(wnd.m_hWnd));
+    const std::vector<std::uint32_t> shot = gui_test::ScreenshotWhen(
+        plat::gui::ScreenRect(wnd.m_hWnd),
+        [](const std::vector<std::uint32_t>& s) { return s.size() == 128u * 96u && At(s, 128, 124, 4) == kRed; });
     ASSERT_EQ(shot.size(), 128u * 96u);
     EXPECT_EQ(At(shot, 128, 4, 90), kGreen);   // lower left: the triangle
     EXPECT_EQ(At(shot, 128, 124, 4), kRed);    // upper right: the background

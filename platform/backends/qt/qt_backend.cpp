@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSurfaceFormat>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -366,12 +367,19 @@ int ProcessMessages() {
 bool ProcessMessagesUntil(const std::function<bool()>& done, int timeoutMs) {
   QElapsedTimer clock;
   clock.start();
+  // Wakes the wait for input now and then, so that `done` and the timeout are looked at.
+  QTimer wake;
+  wake.start(50);
   while (!done()) {
     if (clock.elapsed() >= timeoutMs) return false;
-    if (g_backend) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    WaitForInput();
     ProcessMessages();
   }
   return true;
+}
+
+void WaitForInput() {
+  if (g_backend && plat::QueuedMessageCount() == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void SetDialogShownHook(std::function<void(CDialog&)> hook) {

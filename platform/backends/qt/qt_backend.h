@@ -110,6 +110,9 @@ QtBackend* Instance();
 // keyboard (two seconds at most).
 void ShowActive(QWidget* window);
 
+// Waits until the toolkit has input, unless platform messages are queued.
+void WaitForInput();
+
 // Qt keys to virtual keys (0 for keys without one).
 int VirtualKeyOf(int qtKey);
 // The MK_ flags of a mouse message.

@@ -443,7 +443,7 @@ void QtBackend::RunModalLoop(CDialog& dialog) {
   view.Show();
   if (dialogShownHook) dialogShownHook(dialog);
   while (!dialog.HasEnded()) {
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    WaitForInput();
     MSG message;
     while (!dialog.HasEnded() && ::PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&message);
     if (!dialog.HasEnded()) view.Sync();
