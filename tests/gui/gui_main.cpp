@@ -122,6 +122,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "module attach failed\n");
     return 1;
   }
+  // Listing the tests (CTest's discovery) needs no display.
+  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
   gui_test::g_available = plat::gui::Install();
   const char* required = std::getenv("TARN_GUI_TESTS_REQUIRED");
   if (!gui_test::g_available && required && std::strcmp(required, "1") == 0) {

@@ -28,7 +28,9 @@ namespace plat::gui {
 namespace {
 
 QtBackend* g_backend = nullptr;
-std::unique_ptr<QApplication> g_app;
+// The toolkit's application lives until the process ends: unloading the
+// display's plugins and drivers midway leaves them nothing to come back to.
+QApplication* g_app = nullptr;
 int g_argc = 1;
 char g_arg0[] = "tarn";
 char* g_argv[] = {g_arg0, nullptr};
@@ -322,7 +324,7 @@ bool Install() {
   format.setStencilBufferSize(8);
   QSurfaceFormat::setDefaultFormat(format);
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  if (!QCoreApplication::instance()) g_app = std::make_unique<QApplication>(g_argc, g_argv);
+  if (!QCoreApplication::instance()) g_app = new QApplication(g_argc, g_argv);
   g_backend = new QtBackend;
   plat::SetBackend(g_backend);
   return true;
@@ -348,7 +350,6 @@ void Uninstall() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   delete g_backend;
   g_backend = nullptr;
-  g_app.reset();
 }
 
 bool Installed() { return g_backend != nullptr; }

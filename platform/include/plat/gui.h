@@ -23,8 +23,8 @@ bool Install();
 // asked for or cannot be installed. A value other than "qt" or "headless" is
 // refused with a message on stderr.
 bool InstallIfRequested();
-// Destroys the toolkit's windows and application and puts the headless
-// backend back.
+// Destroys the toolkit's windows and puts the headless backend back. The
+// toolkit's application stays until the process ends (Install uses it again).
 void Uninstall();
 bool Installed();
 
