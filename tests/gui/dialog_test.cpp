@@ -5,6 +5,9 @@
 // the keyboard.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "plat/backend.h"
 #include "plat/ctrls.h"
 #include "plat/dialog.h"
+#include "plat/filedlg.h"
 #include "plat/headless.h"
 #include "plat/module.h"
 #include "plat/msgbox.h"
@@ -176,14 +180,46 @@ TEST(GuiDialog, MessageBoxesAnswerFromTheKeyboard) {
                         Case{MB_OK | MB_ICONHAND, "Escape", IDOK}}) {
     SCOPED_TRACE(c.type);
     const std::string caption = "Gui Question " + std::to_string(++n);
-    plat::gui::SetMessageBoxShownHook([&](const std::string& shown) {
+    plat::gui::SetModalShownHook([&](const std::string& shown) {
       EXPECT_EQ(shown, caption);
       // The box has the keyboard once shown: the key goes to it.
       gui_test::Start(std::string("xdotool key ") + c.key);
     });
     EXPECT_EQ(::MessageBox(nullptr, "Keep the changes?", caption.c_str(), c.type), c.answer);
   }
-  plat::gui::SetMessageBoxShownHook(nullptr);
+  plat::gui::SetModalShownHook(nullptr);
+}
+
+TEST(GuiDialog, FileDialogTakesATypedName) {
+  TARN_REQUIRE_GUI();
+  const std::string dir = std::getenv("TARN_TEST_DIR");
+  struct Case {
+    bool open;
+    const char* typed;
+    const char* key;
+    std::optional<std::string> chosen;
+  };
+  std::FILE* existing = std::fopen((dir + "/scene.t3d").c_str(), "w");
+  ASSERT_NE(existing, nullptr);
+  std::fclose(existing);
+  for (const Case& c : {Case{true, "scene.t3d", "Return", dir + "/scene.t3d"},
+                        Case{false, "picture", "Return", dir + "/picture.bmp"},
+                        Case{true, "scene.t3d", "Escape", std::nullopt}}) {
+    SCOPED_TRACE(c.typed);
+    plat::gui::SetModalShownHook([&](const std::string& title) {
+      EXPECT_EQ(title, "Choose a file");
+      // Tab leaves the name field (and closes its completion list) first.
+      gui_test::Start(std::string("xdotool type ") + c.typed + " && xdotool key Tab " + c.key);
+    });
+    plat::FileDialogRequest request;
+    request.open = c.open;
+    request.title = "Choose a file";
+    request.initialPath = dir;
+    request.filter = "Scenes|*.t3d|Bitmaps|*.bmp|All files|*.*|";
+    request.defaultExtension = "bmp";
+    EXPECT_EQ(plat::ShowFileDialog(request), c.chosen);
+  }
+  plat::gui::SetModalShownHook(nullptr);
 }
 
 }  // namespace

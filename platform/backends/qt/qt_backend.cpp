@@ -210,7 +210,7 @@ int QtBackend::MessageBox(const MessageBoxRequest& request) {
   // Shown and activated before its loop: a desktop without a window manager
   // gives the keyboard only to a window that asks for it.
   ShowActive(&box);
-  if (messageBoxShownHook) messageBoxShownHook(request.caption);
+  if (modalShownHook) modalShownHook(request.caption);
   box.exec();
   auto* clicked = box.clickedButton();
   for (const Choice& c : choices)
@@ -229,6 +229,7 @@ std::optional<std::string> QtBackend::FileDialog(const FileDialogRequest& reques
   dialog.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(FromUtf8(request.defaultExtension));
   ShowActive(&dialog);
+  if (modalShownHook) modalShownHook(request.title);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const QString chosen = dialog.selectedFiles().constFirst();
   if (chosen.isEmpty()) return std::nullopt;
@@ -387,8 +388,8 @@ void SetDialogShownHook(std::function<void(CDialog&)> hook) {
   if (g_backend) g_backend->dialogShownHook = std::move(hook);
 }
 
-void SetMessageBoxShownHook(std::function<void(const std::string&)> hook) {
-  if (g_backend) g_backend->messageBoxShownHook = std::move(hook);
+void SetModalShownHook(std::function<void(const std::string&)> hook) {
+  if (g_backend) g_backend->modalShownHook = std::move(hook);
 }
 
 }  // namespace plat::gui

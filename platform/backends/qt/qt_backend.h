@@ -83,7 +83,7 @@ class QtBackend final : public Backend {
   bool InDialog(HWND window) const;
 
   std::function<void(CDialog&)> dialogShownHook;
-  std::function<void(const std::string&)> messageBoxShownHook;
+  std::function<void(const std::string&)> modalShownHook;
   bool syncing = false;  // widgets being set from the platform: no input back
 
  private:

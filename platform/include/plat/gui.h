@@ -42,10 +42,10 @@ CRect ScreenRect(HWND window);
 // window), 0 when it has none.
 unsigned long NativeWindowId(HWND window);
 
-// Called each time a modal dialog (or a message box, with its caption) has
-// been shown and has the keyboard, before its loop waits for input (tests
-// start their scripted input from here); nullptr removes it.
+// Called each time a modal dialog (or a message box or file dialog, with its
+// caption) has been shown and has the keyboard, before its loop waits for
+// input (tests start their scripted input from here); nullptr removes it.
 void SetDialogShownHook(std::function<void(CDialog&)> hook);
-void SetMessageBoxShownHook(std::function<void(const std::string& caption)> hook);
+void SetModalShownHook(std::function<void(const std::string& caption)> hook);
 
 }  // namespace plat::gui
