@@ -62,6 +62,7 @@ TEST(GuiFrame, BarsMenusAndMdiChildren) {
   ASSERT_TRUE(gui_test::WaitFor([&] { return !plat::gui::ScreenRect(views[1].m_hWnd).IsRectEmpty(); }, 5));
 
   // The bars sit outside the frame's client area, above and below it.
+  EXPECT_TRUE(plat::GetBackend().BarsOutsideClient());
   const CRect area = plat::gui::ScreenRect(frame.m_hWnd);
   const CRect toolRect = plat::gui::ScreenRect(tools.m_hWnd);
   const CRect statusRect = plat::gui::ScreenRect(status.m_hWnd);

@@ -66,6 +66,7 @@ class QtBackend final : public Backend {
   double DevicePixelRatio(HWND window) override;
   void SetMenu(HWND frame, const std::vector<MenuEntry>& menu) override;
   void MdiActivate(HWND mdiClient, HWND child) override;
+  bool BarsOutsideClient() override { return true; }
 
   // Window widgets (qt_windows.cpp).
   WindowEntry* Entry(HWND window);

@@ -148,6 +148,10 @@ class Backend {
   virtual double DevicePixelRatio(HWND /*window*/) { return 1.0; }
   // A frame's menu bar; an entry chosen posts WM_COMMAND with its id to the frame.
   virtual void SetMenu(HWND /*frame*/, const std::vector<MenuEntry>& /*menu*/) {}
+  // True when the backend shows a frame's tool bar and status bar (its
+  // CToolBar and CStatusBar children) outside its client area: the frame's
+  // layout then leaves the whole client area to its view or MDI client.
+  virtual bool BarsOutsideClient() { return false; }
   // The MDI child that the frame's MDI client ("MDICLIENT") makes active.
   // The user's activation of a child reaches the children as WM_MDIACTIVATE
   // (wParam the child losing, lParam the child gaining activation).
