@@ -7,6 +7,7 @@
 
 #include "gui/gui_fixture.h"
 #include "plat/cursor.h"
+#include "resources/tarn/tables.h"
 
 namespace {
 
@@ -124,6 +125,14 @@ TEST(GuiInput, CursorsFromImagesWithTheirHotSpot) {
   EXPECT_EQ(CreateCursorFromRows(16, 0, 16, 16, pointers.data()), nullptr);
   const char* shortRows[] = {"..", "."};
   EXPECT_EQ(CreateCursorFromRows(0, 0, 2, 2, shortRows), nullptr);
+  // Every cursor image of the library makes a cursor with its hot spot.
+  for (std::size_t i = 0; i < tarn::res::kCursorCount; ++i) {
+    const tarn::res::CursorImage& image = tarn::res::kCursors[i];
+    SCOPED_TRACE(image.id);
+    HCURSOR made = CreateCursorFromRows(image.hotX, image.hotY, tarn::res::kCursorSize, tarn::res::kCursorSize, image.rows);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(DestroyCursor(made));
+  }
   RecordingWnd wnd;
   ASSERT_TRUE(wnd.CreateShown("Cursor", 120, 100));
   wnd.SetCapture();
