@@ -167,12 +167,33 @@ inline constexpr RecordLayout kRecordLayouts[] = {
             {kKindPoints, 6, "extra points"}}),
 };
 
+namespace layout_detail {
+// The place in kRecordLayouts of each identifier from the first record's to
+// the last one's (plus one; 0 for an identifier that is no record), so that
+// a writer finds a layout without a search.
+constexpr DWORD kFirstId = kAttach;
+constexpr DWORD kLastId = kMesh;
+struct RecordIndex {
+  unsigned char slot[kLastId - kFirstId + 1] = {};
+};
+constexpr RecordIndex MakeIndex() {
+  RecordIndex index;
+  unsigned char slot = 0;
+  for (const RecordLayout& record : kRecordLayouts) {
+    ++slot;
+    if (record.id >= kFirstId && record.id <= kLastId) index.slot[record.id - kFirstId] = slot;
+  }
+  return index;
+}
+inline constexpr RecordIndex kRecordIndex = MakeIndex();
+}  // namespace layout_detail
+
 // The layout of record `id`, or null for an identifier that is not a record
 // of the stream.
 constexpr const RecordLayout* FindRecord(DWORD id) {
-  for (const RecordLayout& record : kRecordLayouts)
-    if (record.id == id) return &record;
-  return nullptr;
+  if (id < layout_detail::kFirstId || id > layout_detail::kLastId) return nullptr;
+  const unsigned slot = layout_detail::kRecordIndex.slot[id - layout_detail::kFirstId];
+  return slot ? &kRecordLayouts[slot - 1] : nullptr;
 }
 
 // The name of the device call of a record ("Viewport", "Polygon", ...), or
@@ -220,7 +241,8 @@ constexpr bool SameEntries(DWORD a, DWORD b) {
 }
 
 namespace layout_detail {
-// Every identifier once, and entries numbered 1, 2, 3, ... in order.
+// Every identifier once and found, and entries numbered 1, 2, 3, ... in
+// order.
 constexpr bool WellFormed() {
   for (const RecordLayout& record : kRecordLayouts) {
     if (FindRecord(record.id) != &record || record.count > kMaxEntries) return false;
