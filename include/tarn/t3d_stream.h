@@ -188,25 +188,33 @@ constexpr RecordIndex MakeIndex() {
 inline constexpr RecordIndex kRecordIndex = MakeIndex();
 }  // namespace layout_detail
 
+// The place of record `id` in kRecordLayouts, or -1 for an identifier that
+// is not a record of the stream. (The functions used while compiling go by
+// places, not pointers: a sanitized build cannot compare pointers to null
+// there.)
+constexpr int RecordSlot(DWORD id) {
+  if (id < layout_detail::kFirstId || id > layout_detail::kLastId) return -1;
+  return layout_detail::kRecordIndex.slot[id - layout_detail::kFirstId] - 1;
+}
+
 // The layout of record `id`, or null for an identifier that is not a record
 // of the stream.
 constexpr const RecordLayout* FindRecord(DWORD id) {
-  if (id < layout_detail::kFirstId || id > layout_detail::kLastId) return nullptr;
-  const unsigned slot = layout_detail::kRecordIndex.slot[id - layout_detail::kFirstId];
-  return slot ? &kRecordLayouts[slot - 1] : nullptr;
+  const int slot = RecordSlot(id);
+  return slot < 0 ? nullptr : &kRecordLayouts[slot];
 }
 
 // The name of the device call of a record ("Viewport", "Polygon", ...), or
 // null for an identifier that is not a record of the stream.
 constexpr const char* RecordName(DWORD id) {
-  const RecordLayout* record = FindRecord(id);
-  return record ? record->name : nullptr;
+  const int slot = RecordSlot(id);
+  return slot < 0 ? nullptr : kRecordLayouts[slot].name;
 }
 
 // How many entries record `id` has (0 for one that is not a record).
 constexpr int EntryCount(DWORD id) {
-  const RecordLayout* record = FindRecord(id);
-  return record ? record->count : 0;
+  const int slot = RecordSlot(id);
+  return slot < 0 ? 0 : kRecordLayouts[slot].count;
 }
 
 namespace layout_detail {
@@ -218,8 +226,9 @@ void NoSuchEntryInTheRecord();
 // The entry code of the entry named `name` of record `id`; worked out while
 // compiling, and a name the record lacks does not compile.
 consteval WORD EntryCode(DWORD id, std::string_view name) {
-  if (const RecordLayout* record = FindRecord(id))
-    for (const EntryLayout& e : *record)
+  const int slot = RecordSlot(id);
+  if (slot >= 0)
+    for (const EntryLayout& e : kRecordLayouts[slot])
       if (name == e.name) return e.Code();
   layout_detail::NoSuchEntryInTheRecord();
   return 0;
@@ -229,11 +238,10 @@ consteval WORD EntryCode(DWORD id, std::string_view name) {
 // of the device and one node class of the reader serve them all: whether `a`
 // holds the entries of `b` (codes alike), the first `count` of them.
 constexpr bool SameEntries(DWORD a, DWORD b, int count) {
-  const RecordLayout* ra = FindRecord(a);
-  const RecordLayout* rb = FindRecord(b);
-  if (!ra || !rb || count > ra->count || count > rb->count) return false;
+  const int sa = RecordSlot(a), sb = RecordSlot(b);
+  if (sa < 0 || sb < 0 || count > kRecordLayouts[sa].count || count > kRecordLayouts[sb].count) return false;
   for (int i = 0; i < count; ++i)
-    if (ra->entries[i].Code() != rb->entries[i].Code()) return false;
+    if (kRecordLayouts[sa].entries[i].Code() != kRecordLayouts[sb].entries[i].Code()) return false;
   return true;
 }
 constexpr bool SameEntries(DWORD a, DWORD b) {
@@ -244,10 +252,11 @@ namespace layout_detail {
 // Every identifier once and found, and entries numbered 1, 2, 3, ... in
 // order.
 constexpr bool WellFormed() {
+  int slot = 0;
   for (const RecordLayout& record : kRecordLayouts) {
-    if (FindRecord(record.id) != &record || record.count > kMaxEntries) return false;
+    if (RecordSlot(record.id) != slot++ || record.count > kMaxEntries) return false;
     for (int i = 0; i < record.count; ++i)
-      if (record.entries[i].number != static_cast<unsigned>(i + 1) || !record.entries[i].name) return false;
+      if (record.entries[i].number != static_cast<unsigned>(i + 1)) return false;
   }
   return true;
 }
