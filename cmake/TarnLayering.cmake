@@ -18,7 +18,7 @@ set(plat_gl_roots "")
 set(plat_gl_deps platform)
 
 set(plat_qt_dirs platform/backends/qt)
-set(plat_qt_roots "")
+set(plat_qt_roots platform)
 set(plat_qt_deps platform)
 
 set(core_dirs include core resources/tarn)

@@ -66,7 +66,7 @@ struct CursorImage {
   int hotY;
   const char* rows[kCursorSize];
 };
-extern const CursorImage kCursors[];
+extern TARN_API const CursorImage kCursors[];
 extern TARN_API const std::size_t kCursorCount;
 // The cursor image with this resource id, or nullptr.
 TARN_API const CursorImage* FindCursorImage(UINT id);

@@ -32,11 +32,17 @@ defined() {
 while read -r kind file expected; do
   case $kind in '' | '#'*) continue ;; esac
   path=$libdir/$file
-  if [ ! -e "$path" ]; then
+  if [ ! -e "$path" ] && [ "$kind" != gui-library ]; then
     echo "$file: not built" >&2
     status=1
     continue
   fi
+  case $kind in
+    gui-library)  # built with TARN_GUI only
+      [ -e "$path" ] || continue
+      kind=library
+      ;;
+  esac
   case $kind in
     library)
       count=$(defined "$path" | wc -l)

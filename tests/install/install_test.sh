@@ -28,7 +28,9 @@ libdir=$(dirname "$(find "$prefix" -name libtarn.so -print -quit)")
 [ -d "$libdir" ] || fail "no libtarn.so installed"
 
 # Each library carries its soname, and the unversioned name is a link to it.
-for lib in tarnplat tarnplat_gl tarn t3d_db scp3d tarn_interchange; do
+libraries=(tarnplat tarnplat_gl tarn t3d_db scp3d tarn_interchange)
+[ -e "$build/lib/libtarnplat_qt.so" ] && libraries+=(tarnplat_qt)
+for lib in "${libraries[@]}"; do
   soname=$(readelf -d "$libdir/lib$lib.so" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
   [[ $soname =~ ^lib$lib\.so\.[0-9]+$ ]] || fail "lib$lib.so has soname '$soname'"
   [ -e "$libdir/$soname" ] || fail "$soname is not installed"

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -73,9 +74,15 @@ PLAT_API const std::vector<HelpRecord>& HelpRequests();
 PLAT_API void SetKeyDown(int virtualKey, bool down);
 PLAT_API void SetSystemMetric(int index, int value);
 PLAT_API void SetScreen(const ScreenMeasures& screen);
+// File dialogs: each request is recorded and answered with the next scripted
+// answer (a path, or nothing for Cancel); without one it is cancelled.
+PLAT_API const std::vector<FileDialogRequest>& FileDialogs();
+PLAT_API void AnswerFileDialog(std::optional<std::string> path);
+// The cursor shown last (nullptr: the arrow).
+PLAT_API const CursorShape* ShownCursor();
 
 // Forgets every record, scripted answer, dialog script, key state and metric
-// set by a test.
+// set by a test, and empties the clipboard.
 PLAT_API void Reset();
 
 // Reset at construction and at destruction: one test's headless state.
