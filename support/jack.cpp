@@ -352,9 +352,10 @@ void CS3dJack::TrackStatus(char const* (*format)(float), CWnd* wnd) const {
     AfxLoadString(IDS_S3D_STATUS_ROTATION, pattern);
     float rx = 0, ry = 0, rz = 0;
     S3dDecomposeRotation(current_, rx, ry, rz);
-    const char* x = static_cast<char*>(CAngle(CAngle::degrees, rx));
-    const char* y = static_cast<char*>(CAngle(CAngle::degrees, ry));
-    const char* z = static_cast<char*>(CAngle(CAngle::degrees, rz));
+    // An axis the turn left alone can come out as -0; it reads 0.
+    const char* x = static_cast<char*>(CAngle(CAngle::degrees, rx + 0.0f));
+    const char* y = static_cast<char*>(CAngle(CAngle::degrees, ry + 0.0f));
+    const char* z = static_cast<char*>(CAngle(CAngle::degrees, rz + 0.0f));
     filled.FormatMessage(pattern, x, y, z);
   }
   // The status line takes at most 255 characters.
