@@ -313,9 +313,10 @@ CXfm4x4f& CS3dJack::Dialogue(CXfm4x4f const& xfm, S3dLinearInFn in, S3dLinearOut
   values.center[2] = current_[3].z;
   float rx = 0, ry = 0, rz = 0;
   S3dDecomposeRotation(current_, rx, ry, rz);
-  values.rotation[0] = CAngle(CAngle::degrees, rx);
-  values.rotation[1] = CAngle(CAngle::degrees, ry);
-  values.rotation[2] = CAngle(CAngle::degrees, rz);
+  // An axis without a turn can come out as -0; it shows as 0.
+  values.rotation[0] = CAngle(CAngle::degrees, rx + 0.0f);
+  values.rotation[1] = CAngle(CAngle::degrees, ry + 0.0f);
+  values.rotation[2] = CAngle(CAngle::degrees, rz + 0.0f);
 
   CS3dLocationDlg dialog(CS3dLocationDlg::Layout::location, values, light ? IDS_S3D_LIGHT_LOCATION : 0);
   dialog.LinearHooks(in, out, keypad);
