@@ -120,25 +120,31 @@ const CPoint3f& CS3dJack::Point(int index) const {
 
 void CS3dJack::ScreenSize(float fraction) { screenSize_ = (std::isfinite(fraction) && fraction > 0) ? fraction : 0.0f; }
 
-BOOL CS3dJack::FitToCamera(const CTarnCamera& camera, const CUnitV3f* axisMap, const CXfm4x4f& xfm) {
-  if (!(screenSize_ > 0) || !axisMap) return FALSE;
+bool CS3dJack::ScreenFitSize(const CTarnCamera& camera, const CUnitV3f* axisMap, const CXfm4x4f& xfm, float fraction,
+                             float& size) {
+  if (!(fraction > 0) || !axisMap) return false;
   // The ray through the middle of the view gives the eye, the viewing
   // direction and the distance of the target plane.
   CTarnMouse middle;
   middle.WindowPoint(CPoint2f(0, 0));
   camera.PrepareMouse(middle, axisMap, CTarnMouse::kRay);
-  if (!(middle.Attr() & CTarnMouse::kRay)) return FALSE;
+  if (!(middle.Attr() & CTarnMouse::kRay)) return false;
   float width = camera.Width();
   if (camera.CamType() & CTarnCamera::kPerspective) {
     const CPoint3f origin(xfm[3].x, xfm[3].y, xfm[3].z);
     const float depth = Dot(origin - middle.EyePoint(), middle.TargetDir());
-    if (!(depth > kTolerance) || !(middle.TargetDist() > kTolerance)) return FALSE;
+    if (!(depth > kTolerance) || !(middle.TargetDist() > kTolerance)) return false;
     width *= depth / middle.TargetDist();
   }
   const float scale = CUnitV3f(xfm[0].x, xfm[0].y, xfm[0].z).Length();
   if (scale > kTolerance) width /= scale;
-  const float size = screenSize_ * width;
-  if (!std::isfinite(size) || size == size_) return FALSE;
+  size = fraction * width;
+  return std::isfinite(size);
+}
+
+BOOL CS3dJack::FitToCamera(const CTarnCamera& camera, const CUnitV3f* axisMap, const CXfm4x4f& xfm) {
+  float size = 0;
+  if (!ScreenFitSize(camera, axisMap, xfm, screenSize_, size) || size == size_) return FALSE;
   Resize(size);
   return TRUE;
 }

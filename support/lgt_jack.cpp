@@ -69,9 +69,9 @@ void CS3dLgtJack::Resize(float s) {
 }
 
 BOOL CS3dLgtJack::FitToCamera(const CTarnCamera& camera, const CUnitV3f* axisMap, const CXfm4x4f& xfm) {
-  // The jack inside is twice the light jack's size: fit it, then take half.
-  if (!jack_.FitToCamera(camera, axisMap, xfm)) return FALSE;
-  Resize(jack_.Size() / 2);
+  float size = 0;
+  if (!CS3dJack::ScreenFitSize(camera, axisMap, xfm, jack_.ScreenSize(), size) || size == size_) return FALSE;
+  Resize(size);
   return TRUE;
 }
 

@@ -260,6 +260,11 @@ class CS3dJack {
 
  private:
   friend class CS3dLgtJack;
+  // The size for a screen size `fraction` > 0: fraction times the width the
+  // camera shows at the origin of `xfm`, in its own units; false when there
+  // is none (no fraction, no axis map, the origin at or behind the eye).
+  static bool ScreenFitSize(const CTarnCamera& camera, const CUnitV3f* axisMap, const CXfm4x4f& xfm, float fraction,
+                            float& size);
   // The hit test of one handle; TRUE with its distance from the eye.
   BOOL HitHandle(CXfm4x4f const& xfm, CTarnMouse const& mouse, int handle, float& dist) const;
   void StartMove(CXfm4x4f const& xfm, CTarnMouse const& mouse, float dist, CTarnView const* view);
@@ -316,8 +321,9 @@ class CS3dLgtJack {
   void Resize(float s);
   float Size() const { return size_; }
 
-  // Constant size on the screen, as the jack's: the light jack's size is f
-  // times the width the view shows at the light.
+  // Constant size on the screen, as the jack's: the light jack's size (the
+  // edge of a local light's cube; the jack inside is twice it) is f times the
+  // width the view shows at the light.
   void ScreenSize(float fraction) { jack_.ScreenSize(fraction); }
   float ScreenSize() const { return jack_.ScreenSize(); }
   BOOL FitToCamera(const CTarnCamera& camera, const CUnitV3f* axisMap, const CXfm4x4f& xfm);
