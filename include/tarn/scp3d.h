@@ -137,8 +137,9 @@ void S3dBuildMinMax(CPoint3f corners[8], CPoint3f* faces[4][4], CPoint3f const m
 // (TrackStart: the start transform, which equals it then); the reference stays
 // valid until the next call on the jack. Track, TrackEnd and TrackStatus
 // outside a drag, and TrackStart during one or with a handle outside 0..3,
-// are caller errors (reported through ASSERT): the call is then ignored and
-// the current transform returned (the given one, for TrackStart).
+// are caller errors (reported through ASSERT): the call is then ignored; it
+// returns the current transform (TrackStart with a bad handle: the given
+// one, and no drag starts).
 class CS3dJack {
  public:
   // The handles, in handle order, and the axis each flag turns about.

@@ -164,6 +164,34 @@ TEST_F(JackTrackTest, AMoveSnapsToTheGridAndKeepsItsHeightAboveIt) {
   EXPECT_TRUE(XfmNear(free.Track(At(PixelAt(1.9f, -1.1f)), view), Translation(1.9f, -1, -1.1f)));
 }
 
+TEST_F(JackTrackTest, APerspectiveMoveScalesWithTheGridDistanceAndSnaps) {
+  // From the eye at (0, -10, 0) every ray of pixel (x, z) runs along
+  // (x, 10, z). The origin (0.45, -1, -0.225) is seen at pixel (60, 45), 0.9
+  // of the way to the floor: a mouse ray that meets the floor at t puts the
+  // origin 0.9 t along it, at (0.9 x, -1, 0.9 z), whose foot the grid snaps.
+  CTarnCamera perspective;
+  perspective = *view->CameraCurrent();
+  perspective.CamType(0x00000040);
+  view->CameraCurrent(&perspective, FALSE);
+  LockToFloor();
+  const struct {
+    CPoint mouse;
+    CPoint3f origin;
+  } cases[] = {
+      // (1.26, -1.26) is 0.26 from the lines x = 1 and z = -1: no snap.
+      {PixelAt(1.4f, -1.4f), {1.26f, -1, -1.26f}},
+      // (1.89, -0.99) snaps to the crossing (2, -1).
+      {PixelAt(2.1f, -1.1f), {2, -1, -1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mouse.x << ", " << c.mouse.y);
+    CS3dJack jack;
+    ASSERT_EQ(Grab(jack, Translation(0.45f, -1, -0.225f), CPoint(60, 45), view), CS3dJack::kCenter);
+    EXPECT_TRUE(jack.GridLocked());
+    EXPECT_TRUE(XfmNear(jack.Track(At(c.mouse), view), Translation(c.origin.x, c.origin.y, c.origin.z)));
+  }
+}
+
 TEST_F(JackTrackTest, ADragThatStartsAndStaysPutDoesNotMoveTheObject) {
   LockToFloor();
   // A turned object: the back end of its x axis is nearer the floor than its
