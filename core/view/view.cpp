@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "plat/cmdui.h"
+#include "plat/cursor.h"
 #include "plat/debug.h"
 #include "plat/gdi.h"
 #include "plat/msgbox.h"
@@ -25,7 +27,42 @@ BEGIN_MESSAGE_MAP(CTarnView, CView)
   ON_WM_SIZE()
   ON_WM_ERASEBKGND()
   ON_WM_SETCURSOR()
-  ON_COMMAND(50022, OnOptionsUpdateRate)
+  ON_WM_MBUTTONDOWN()
+  ON_WM_MBUTTONUP()
+  ON_WM_MBUTTONDBLCLK()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_MOUSEMOVE()
+  ON_WM_MOUSEWHEEL()
+  ON_WM_CAPTURECHANGED()
+  ON_COMMAND(CTarnCamera::kTranslate, OnCamTrans)
+  ON_COMMAND(CTarnCamera::kZoom, OnCamZoom)
+  ON_COMMAND(CTarnCamera::kRotate, OnCamRotate)
+  ON_COMMAND(CTarnCamera::kOrbit, OnCamOrbit)
+  ON_COMMAND(CTarnCamera::kApproach, OnCamApproach)
+  ON_COMMAND(CTarnCamera::kWalk, OnCamWalk)
+  ON_COMMAND(CTarnCamera::kAim, OnCamLook)
+  ON_COMMAND(CTarnCamera::kCameraOnLeft, OnCamLeftMouse)
+  ON_COMMAND(CTarnCamera::kResetCamera, OnCamReset)
+  ON_COMMAND(CTarnCamera::kCameraDialog, OnCamDialogue)
+  ON_COMMAND(CTarnCamera::kGridDialog, OnGridDialogue)
+  ON_COMMAND(CTarnView::kUpdateRateCommand, OnOptionsUpdateRate)
+  ON_UPDATE_COMMAND_UI(CTarnCamera::kTranslate, OnUpdateCamMove)
+  ON_UPDATE_COMMAND_UI(CTarnCamera::kZoom, OnUpdateCamMove)
+  ON_UPDATE_COMMAND_UI(CTarnCamera::kRotate, OnUpdateCamMove)
+  ON_UPDATE_COMMAND_UI(CTarnCamera::kOrbit, OnUpdateCamMove)
+  ON_UPDATE_COMMAND_UI(CTarnCamera::kApproach, OnUpdateCamMove)
+  ON_UPDATE_COMMAND_UI(CTarnCamera::kWalk, OnUpdateCamMove)
+  ON_UPDATE_COMMAND_UI(CTarnCamera::kAim, OnUpdateCamMove)
+  ON_UPDATE_COMMAND_UI(CTarnCamera::kCameraOnLeft, OnUpdateCamLeftMouse)
+  ON_UPDATE_COMMAND_UI(CTarnCamera::kResetCamera, OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(CTarnCamera::kCameraDialog, OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(CTarnCamera::kGridDialog, OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(CTarnView::kCopySpecialCommand, OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(CTarnView::kSaveSpecialCommand, OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(CTarnView::kProjectionPane, OnUpdateProjectionPane)
+  ON_UPDATE_COMMAND_UI(CTarnView::kMoveTypePane, OnUpdateMoveTypePane)
 END_MESSAGE_MAP()
 
 namespace {
@@ -33,8 +70,6 @@ constexpr DWORD kBothCameras = kCamReason::current | kCamReason::defaultCamera;
 constexpr DWORD kDragSteps = kCamReason::dragFirst | kCamReason::dragStep;
 constexpr DWORD kPaintAtOnce = kCamReason::dragFirst | kCamReason::dragStep | kCamReason::dragLast;
 constexpr float kNoDocumentDataSpace = 5.0f;
-// The camera state bit of a drag in progress (the mouse is captured).
-constexpr DWORD kCamTracking = 0x08;
 }  // namespace
 
 CTarnView::CTarnView() { EnableAutomation(); }
@@ -143,10 +178,6 @@ BOOL CTarnView::PreCreateWindow(CREATESTRUCT& create) {
 
 BOOL CTarnView::OnEraseBkgnd(CDC*) { return TRUE; }
 
-BOOL CTarnView::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
-  if (hitTest == HTCLIENT && !(camState_ & kCamTracking) && cursor_) return TRUE;
-  return CView::OnSetCursor(wnd, hitTest, message);
-}
 
 // ---------------------------------------------------------------------------
 // Device and options
@@ -170,9 +201,8 @@ void CTarnView::RendererType(DWORD options) {
 }
 
 void CTarnView::Cursor(const void* cursor) {
-  // The platform has no cursor display of its own yet: the cursor is kept
-  // for WM_SETCURSOR.
   cursor_ = cursor;
+  if (cursor && GetFocus() == this && !IsCamTracking()) ::SetCursor(static_cast<HCURSOR>(cursor));
 }
 
 // ---------------------------------------------------------------------------
