@@ -90,13 +90,10 @@ class CTarnView : public CView {
   static constexpr DWORD kCamLeft = 0x40;      // the left button is a camera button too
   // The factor of the camera's width per notch of the wheel.
   static constexpr float kWheelZoomStep = 1.25f;
-  // The commands and status panes of the view besides the camera's own
-  // (CTarnCamera::kTranslate ...): copy special, save special, the
-  // projection pane, the view-kind pane, the update-rate dialog.
+  // The view's commands besides the camera's (tarn/resource.h, ID_TARN_CAM_...):
+  // copy special, save special and the update-rate dialog.
   static constexpr UINT kCopySpecialCommand = 50015;
   static constexpr UINT kSaveSpecialCommand = 50016;
-  static constexpr UINT kProjectionPane = 50011;
-  static constexpr UINT kMoveTypePane = 50013;
   static constexpr UINT kUpdateRateCommand = 50022;
 
   CTarnView();
