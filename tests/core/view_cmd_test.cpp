@@ -1,7 +1,8 @@
 // The view's camera commands: the move modes with their enable and check
 // rules (through the command route and the camera toolbar), camera on left,
 // the reset, the status panes of the projection and view kind, and the
-// camera and grid dialogs with the hooks that bracket what they change.
+// camera and grid dialogs with the hooks that bracket what they change, and
+// the camera menu resource.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "plat/afx.h"
 #include "plat/headless.h"
+#include "plat/resource.h"
 #include "tarn/resource.h"
 #include "view_fixture.h"
 
@@ -224,6 +226,46 @@ TEST_F(ViewCmdTest, TheGridDialogChangesTheViewsGridAndTellsTheDocument) {
   EXPECT_FLOAT_EQ(spacing(), 2.0f);
   EXPECT_TRUE(view->IsInvalid());
   EXPECT_TRUE(doc.IsModified()) << "the grid became the environment's OLE grid";
+}
+
+TEST(CameraMenu, GroupsTheCameraCommandsByKindOfCameraAndTheirPromptsAreStrings) {
+  const plat::MenuResource* menu = plat::FindMenu(IDR_TARN_CAMERA_MENU);
+  ASSERT_NE(menu, nullptr);
+  const std::vector<UINT> flat = {50000, 50001, 50012, 50002, 50003, 50004};
+  const std::vector<UINT> turning = {50000, 50001, 50005, 50012, 50002, 50003, 50004};
+  struct Popup {
+    const char* text;
+    std::vector<UINT> ids;
+  } expected[] = {
+      {"orthographic", flat},
+      {"iso", flat},
+      {"orth_gen", {50000, 50001, 50005, 50006, 50012, 50002, 50003, 50004}},
+      {"axon", turning},
+      {"obl", turning},
+      {"cab", turning},
+      {"look", {50000, 50001, 50006, 50007, 50012, 50002, 50003, 50004}},
+      {"walk", {50000, 50001, 50008, 50009, 50010, 50012, 50002, 50003, 50004}},
+      {"misc_trash", {50011, 50013, 50014, 50015, 50016, 50022}},
+      {"rend_env", {50017, 50018, 50019, 50020, 50021}},
+  };
+  ASSERT_EQ(menu->popupCount, std::size(expected));
+  for (std::size_t p = 0; p < menu->popupCount; ++p) {
+    const plat::MenuPopupResource& popup = menu->popups[p];
+    SCOPED_TRACE(popup.text);
+    EXPECT_STREQ(popup.text, expected[p].text);
+    std::vector<UINT> ids;
+    for (std::size_t i = 0; i < popup.itemCount; ++i) {
+      ids.push_back(popup.items[i].id);
+      EXPECT_NE(std::string(popup.items[i].text), "");
+    }
+    EXPECT_EQ(ids, expected[p].ids);
+  }
+  for (UINT id = 50000; id <= 50012; ++id) {
+    if (id == 50011) continue;  // a status pane
+    EXPECT_NE(plat::FindString(id), nullptr) << id;
+  }
+  EXPECT_STREQ(plat::FindString(50008), "Set camera to turn camera mode mode\nTurn camera");
+  EXPECT_EQ(plat::FindMenu(501), nullptr);
 }
 
 }  // namespace
