@@ -100,7 +100,10 @@ TEST_F(GdiDrawTest, PensAndBrushesAreSelectedCountedAndDeletedOnlyWhenFree) {
   EXPECT_EQ(GetROP2(dc), R2_NOTXORPEN);
   EXPECT_TRUE(DeleteDC(dc));
   EXPECT_EQ(SetROP2(dc, R2_COPYPEN), 0) << "a deleted DC";
-  EXPECT_FALSE(Rectangle(GetDC(nullptr), 0, 0, 2, 2)) << "the screen DC has no pixels";
+  HDC screen = GetDC(nullptr);
+  EXPECT_FALSE(Rectangle(screen, 0, 0, 2, 2)) << "the screen DC has no pixels";
+  EXPECT_FALSE(LineTo(screen, 2, 2));
+  ReleaseDC(nullptr, screen);
 }
 
 TEST_F(GdiDrawTest, RasterOperationsCombineThePenWithEachPixel) {
