@@ -69,6 +69,11 @@ class PLAT_API CWnd : public CCmdTarget {
   void GetWindowRect(LPRECT rect) const;
   void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
   void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
+  // Between this window's client coordinates and the screen's.
+  void ClientToScreen(LPPOINT point) const;
+  void ClientToScreen(LPRECT rect) const;
+  void ScreenToClient(LPPOINT point) const;
+  void ScreenToClient(LPRECT rect) const;
 
   // Visibility, enabled state, style.
   BOOL ShowWindow(int command);
@@ -120,6 +125,9 @@ class PLAT_API CWnd : public CCmdTarget {
   // Messages.
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
   BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+  // Sends the message to each child (and with `deep` their children, parents
+  // first, in creation order).
+  void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL deep = TRUE) const;
   // Hands the message being handled to the default procedure.
   LRESULT Default();
   // A message box owned by this window.
@@ -168,6 +176,8 @@ class PLAT_API CWnd : public CCmdTarget {
   afx_msg void OnRButtonDown(UINT flags, CPoint point);
   afx_msg void OnRButtonUp(UINT flags, CPoint point);
   afx_msg void OnRButtonDblClk(UINT flags, CPoint point);
+  // The default passes the wheel to the parent window.
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint screenPoint);
   afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* bar);
   afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
 };
@@ -191,6 +201,9 @@ PLAT_API BOOL ValidateRect(HWND window, const RECT* rect);
 PLAT_API BOOL UpdateWindow(HWND window);
 PLAT_API BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL erase);
 PLAT_API HWND GetParent(HWND window);
+// FALSE for a window that is not live (the point is left as it was).
+PLAT_API BOOL ClientToScreen(HWND window, LPPOINT point);
+PLAT_API BOOL ScreenToClient(HWND window, LPPOINT point);
 PLAT_API HWND GetDlgItem(HWND dialog, int id);
 PLAT_API int GetDlgCtrlID(HWND window);
 PLAT_API BOOL SetWindowText(HWND window, LPCSTR text);
@@ -206,5 +219,6 @@ PLAT_API std::vector<HWND> ChildWindows(HWND window);
 PLAT_API void NotifyParent(HWND control, WORD code);
 // The window and its children, created from the given parameters without a
 // CWnd; the class's behaviour answers its messages.
-PLAT_API HWND CreateWindowHandle(LPCSTR className, LPCSTR text, DWORD style, const RECT& rect, HWND parent, UINT id);
+PLAT_API HWND CreateWindowHandle(LPCSTR className, LPCSTR text, DWORD style, const RECT& rect, HWND parent,
+                        UINT id);
 }  // namespace plat

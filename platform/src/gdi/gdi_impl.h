@@ -1,7 +1,8 @@
 // The records behind GDI handles (device contexts, bitmaps, palettes) and the
 // pixel surface they draw into. Private to the platform; the OpenGL binding
-// (platform/src/gl, a library of its own) renders into these surfaces too,
-// so what it calls here is exported (PLAT_API) though never installed.
+// (platform/src/gl) and the GUI backend (platform/backends/qt), libraries of
+// their own, use these surfaces too, so what they call here is exported
+// (PLAT_API) though never installed.
 #pragma once
 
 #include <memory>
@@ -51,7 +52,7 @@ constexpr int kMaxSurfaceSide = 16384;
 // black, when the size changed); nullptr for a window that is not live.
 PLAT_API std::shared_ptr<Surface> WindowSurface(HWND window);
 
-enum class GdiKind { bitmap, palette };
+enum class GdiKind { bitmap, palette, pen, brush };
 
 // The kind of a live GDI object (the stock bitmap included), or false for
 // anything else.
@@ -59,21 +60,45 @@ PLAT_API bool GdiObjectKind(HGDIOBJ object, GdiKind* kind);
 // New registered objects; nullptr when the bitmap's size is out of range.
 PLAT_API HBITMAP NewBitmap(int width, int height, int bitsPixel);
 PLAT_API HPALETTE NewPalette(std::vector<PALETTEENTRY> entries);
+PLAT_API HPEN NewPen(bool null, COLORREF colour);
+PLAT_API HBRUSH NewBrush(bool null, COLORREF colour);
+// Gives a new DC the stock pen and brush; lets a DC that goes drop its
+// selections.
+PLAT_API void SelectDefaultDrawingObjects(HDC dc);
+PLAT_API void ReleaseDrawingObjects(HDC dc);
+// Whether `object` is one of the stock pens and brushes, and which kind.
+PLAT_API bool StockDrawingKind(HGDIOBJ object, GdiKind* kind);
 
 }  // namespace plat
 
-struct HBITMAP__ {
+struct PLAT_API HBITMAP__ {
   std::shared_ptr<plat::Surface> surface = std::make_shared<plat::Surface>();
   HDC selectedInto = nullptr;
   bool stock = false;
 };
 
-struct HPALETTE__ {
+struct PLAT_API HPALETTE__ {
   std::vector<PALETTEENTRY> entries;
 };
 
+// A pen or a brush: a colour, or nothing at all (the null pen, the hollow
+// brush). Counted while selected into DCs, so that it is not deleted under them.
+struct PLAT_API HPEN__ {
+  bool null = false;
+  COLORREF colour = 0;
+  bool stock = false;
+  int selections = 0;
+};
+
+struct PLAT_API HBRUSH__ {
+  bool null = false;
+  COLORREF colour = 0;
+  bool stock = false;
+  int selections = 0;
+};
+
 // What a DC draws into and how it maps coordinates.
-struct HDC__ {
+struct PLAT_API HDC__ {
   enum class Kind { screen, window, memory, printer };
   Kind kind = Kind::screen;
   HWND window = nullptr;                    // window DCs
@@ -94,6 +119,12 @@ struct HDC__ {
   CSize windowExt{1, 1};
   CPoint viewportOrg;
   CSize viewportExt{1, 1};
+  // Drawing: the selected pen and brush, the raster operation, the current
+  // position (logical).
+  HPEN pen = nullptr;
+  HBRUSH brush = nullptr;
+  int rop2 = R2_COPYPEN;
+  POINT position{0, 0};
 };
 
 namespace plat {

@@ -76,6 +76,9 @@ PLAT_API void StoreWindowText(HWND window, const std::string& text);
 PLAT_API void AdoptWrapper(HWND window, std::unique_ptr<CWnd> wrapper);
 // Drops the queued messages of a window (it is being destroyed).
 PLAT_API void DropQueuedMessages(HWND window);
+// A shown window with an invalid region, for which WM_PAINT is waiting: the
+// window `filter` itself, or any such window when it is null; else null.
+PLAT_API HWND WindowToPaint(HWND filter);
 // Clears the focus and capture that a destroyed window held, without messages.
 PLAT_API void ForgetFocusAndCapture(HWND window);
 
