@@ -9,6 +9,8 @@ packages=(
   libosmesa6-dev libgl-dev libpng-dev
   libbenchmark-dev
   clang libclang-rt-14-dev
+  # compound files; their second reader, the EMF and BMP checks of the tests
+  libgsf-1-dev python3-olefile libreoffice-draw-nogui imagemagick
 )
 
 missing=()
