@@ -11,6 +11,7 @@
 
 #include "plat/debug.h"
 #include "plat/dialog.h"
+#include "headless_ole.h"
 
 namespace plat::headless {
 namespace {
@@ -57,6 +58,12 @@ class HeadlessBackend final : public Backend {
   ScreenMeasures Screen() override { return screen; }
   void ShowHelp(HWND window, DWORD data, UINT command) override { help.push_back({window, data, command}); }
   bool ChooseColor(const ColorRequest& request, COLORREF& chosen) override;
+  // Clipboard, file dialog and wait cursor: headless_ole.cpp.
+  bool ClipboardOpen() override { return OleClipboardOpen(); }
+  bool ClipboardAccept(UINT format) override { return OleClipboardAccept(format); }
+  void ClipboardChanged() override { OleClipboardChanged(); }
+  bool ChooseFile(const FileDialogRequest& request, std::string& path) override { return OleChooseFile(request, path); }
+  void WaitCursor(bool shown) override { OleWaitCursor(shown); }
 
   void Reset();
 
@@ -88,6 +95,7 @@ void HeadlessBackend::Reset() {
   metrics.clear();
   screen = kDefaultScreen;
   scripts.clear();
+  OleReset();
 }
 
 int HeadlessBackend::SystemMetric(int index) {

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "plat/uidefs.h"
 
@@ -35,6 +37,20 @@ struct ScreenMeasures {
 
 // What changed about a window.
 enum class WindowChange { shown, hidden, moved, text, enabled, style };
+
+// A file dialog as its caller asked for it (CFileDialog).
+struct FileDialogRequest {
+  HWND owner = nullptr;
+  bool open = false;  // an Open dialog; else Save As
+  std::string title;
+  std::string initialDirectory;
+  std::string fileName;  // the name it starts with
+  // Description and pattern pairs ("TARN 3d viewer (*.t3d)", "*.t3d").
+  std::vector<std::pair<std::string, std::string>> filters;
+  int filterIndex = 1;  // from 1
+  std::string defaultExtension;
+  DWORD flags = 0;  // OFN_ bits
+};
 
 // A colour as 0x00BBGGRR, the same type as plat/gdi.h's.
 using COLORREF = DWORD;
@@ -84,6 +100,21 @@ class Backend {
   // user cancelled. A backend without a chooser of its own cancels.
   virtual bool ChooseColor(const ColorRequest& /*request*/, COLORREF& /*chosen*/) { return false; }
   // ---- End of colour chooser -----------------------------------------------
+
+  // ---- Clipboard, file dialog, wait cursor ---------------------------------
+  // Whether the clipboard may be opened now (a desktop clipboard can be held
+  // elsewhere), and whether data of a format may be handed to it.
+  virtual bool ClipboardOpen() { return true; }
+  virtual bool ClipboardAccept(UINT /*format*/) { return true; }
+  // The clipboard's contents changed (plat/clipboard.h); a backend with a
+  // desktop clipboard publishes them.
+  virtual void ClipboardChanged() {}
+  // Shows a file dialog; true with the full path chosen, false (path
+  // untouched) when the user cancelled. A backend without one cancels.
+  virtual bool ChooseFile(const FileDialogRequest& /*request*/, std::string& /*path*/) { return false; }
+  // The wait cursor is shown (true) or taken away again (false).
+  virtual void WaitCursor(bool /*shown*/) {}
+  // ---- End of clipboard, file dialog, wait cursor --------------------------
 };
 
 // The installed backend (the headless one unless another was set).

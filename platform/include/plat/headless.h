@@ -54,6 +54,7 @@ struct HelpRecord {
 const std::vector<MessageBoxRecord>& MessageBoxes();
 // The answer of the next message box (then the one after, ...).
 void AnswerMessageBox(int answer);
+using FileDialogRecord = FileDialogRequest;
 // A colour chooser as it was asked for.
 struct ColorDialogRecord {
   HWND owner = nullptr;
@@ -64,6 +65,23 @@ const std::vector<ColorDialogRecord>& ColorDialogs();
 // chooses `chosen`, or cancels.
 void AnswerColorDialog(COLORREF chosen);
 void CancelColorDialog();
+
+// ---- Clipboard, file dialog, wait cursor
+// The next `times` OpenClipboard calls are refused (as when another program
+// holds the clipboard); the next `times` hand-overs of data are refused.
+void RefuseClipboardOpen(int times = 1);
+void RefuseClipboardData(int times = 1);
+// How often the clipboard's contents changed (were published).
+int ClipboardChanges();
+// A file dialog as it was asked for.
+const std::vector<FileDialogRecord>& FileDialogs();
+// The answer of the next file dialog (then the one after, ...): the user
+// chooses `path`, or cancels. Without an answer a file dialog is cancelled.
+void AnswerFileDialog(const std::string& path);
+void CancelFileDialog();
+// How often the wait cursor was shown, and whether it shows now.
+int WaitCursorShows();
+bool WaitCursorShown();
 
 const std::vector<UINT>& Beeps();
 const std::vector<HelpRecord>& HelpRequests();

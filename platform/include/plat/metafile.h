@@ -17,9 +17,6 @@
 
 #include "plat/gdi.h"
 
-using RECTL = RECT;
-using SIZEL = SIZE;
-
 struct HENHMETAFILE__;
 using HENHMETAFILE = HENHMETAFILE__*;
 

@@ -256,7 +256,7 @@ bool SerializeTree(const StorageNode& root, std::vector<BYTE>* bytes) {
   WriteNode(out, root);
   const bool closed = gsf_output_close(GSF_OUTPUT(out));
   g_object_unref(out);
-  bool ok = closed && gsf_output_close(sink);
+  bool ok = closed && (gsf_output_is_closed(sink) || gsf_output_close(sink));
   if (ok) {
     const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink));
     const gsf_off_t size = gsf_output_size(sink);
