@@ -5,6 +5,7 @@
 // resource id.
 #pragma once
 
+#include "plat/cursor.h"
 #include "plat/types.h"
 #include "resources/tarn/tables.h"
 
@@ -12,6 +13,9 @@ namespace tarn {
 
 using Cursor = const res::CursorImage*;
 inline constexpr int kMoveCursorCount = 14;
+
+// The handle under which the platform shows a cursor of the library.
+inline HCURSOR CursorHandle(Cursor cursor) { return reinterpret_cast<HCURSOR>(cursor); }
 
 // Loads the move cursors into the camera's cursor table (cleared first);
 // false, with the trace "TARN.DLL cannot initialize TARN camera cursors!\n",

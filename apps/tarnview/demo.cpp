@@ -1,7 +1,8 @@
-// The demo scene: an environment with its materials, lights and floor grid, a
-// perspective camera above the floor, and one picture of a lit cube, a
-// pyramid, a ring of points and a spiral line drawn into any render device;
-// the demo command draws it into a picture and records it as a T3D file.
+// The demo scene: a document whose environment holds its materials, lights and
+// a perspective camera above the floor grid, and which draws a lit cube, a
+// pyramid, a ring of points and a spiral line; the demo command draws it
+// through a view on a headless window into a picture and records the view's
+// frame as a T3D file.
 #include "demo.h"
 
 #include <cmath>
@@ -13,102 +14,84 @@
 #include "plat/afx.h"
 #include "tarn/camera.h"
 #include "tarn/config.h"
+#include "tarn/document.h"
 #include "tarn/grid.h"
 #include "tarn/light.h"
 #include "tarn/material.h"
 #include "tarn/rendenv.h"
 #include "tarn/save_tbl.h"
 #include "tarn/t3d_stream.h"
+#include "tarn/view.h"
 
 namespace tarnview {
 
 namespace {
 
-// The scene's objects; the environment owns the named ones (the members it
-// adopted come back without a Tarn reference).
-class DemoScene {
+// The demo's document: its environment holds the scene's materials and
+// lights, the background, the axis map and the camera (as the environment's
+// OLE camera, which a view starts with); OnDraw draws the lit cube, the
+// pyramid, the ring of points and the spiral. The environment owns the
+// members it adopted (they come back without a Tarn reference).
+class DemoDocument : public CTarnDoc {
  public:
-  explicit DemoScene(const PictureSize& size) {
+  explicit DemoDocument(const PictureSize& size) {
+    CTarnRenderEnv& env = *RE();
     auto* red = new CTarnMaterial;
     red->Name(L"red plastic");
     red->FaceStyle(CTarnMaterial::kFacesFilled | CTarnMaterial::kFacesLit | CTarnMaterial::kFacesSmooth);
     red->Diffuse(CRGBf(0.9f, 0.15f, 0.1f));
     red->Ambient(CRGBf(0.9f, 0.15f, 0.1f));
     red->Specular(CRGBf(0.8f, 0.8f, 0.8f));
-    red_ = env_.MaterialNew(red);
+    red_ = env.MaterialNew(red);
     auto* gold = new CTarnMaterial;
     gold->Name(L"gold");
     gold->FaceStyle(CTarnMaterial::kFacesFilled | CTarnMaterial::kFacesLit);
     gold->Diffuse(CRGBf(0.95f, 0.7f, 0.2f));
     gold->Ambient(CRGBf(0.95f, 0.7f, 0.2f));
-    gold_ = env_.MaterialNew(gold);
+    gold_ = env.MaterialNew(gold);
     auto* marks = new CTarnMaterial;
     marks->Name(L"marks");
     marks->PointColor(CRGBf(0.2f, 0.9f, 1.0f));
     marks->PointSize(5.0f);
     marks->LineColor(CRGBf(1.0f, 1.0f, 1.0f));
     marks->LineWidth(2.0f);
-    marks_ = env_.MaterialNew(marks);
+    marks_ = env.MaterialNew(marks);
 
     auto* fill = new CTarnLight;
     fill->Name(L"fill");
     fill->Type(CTarnLight::kAmbient);
     fill->Intensity(CRGBf(0.35f, 0.35f, 0.4f));
-    fill_ = env_.LightNew(fill);
+    fill_ = env.LightNew(fill);
     auto* sun = new CTarnLight;
     sun->Name(L"sun");
     sun->Type(CTarnLight::kDirectional);
-    sun_ = env_.LightNew(sun);
-    floor_ = env_.GridNew(CString("floor"));
+    sun_ = env.LightNew(sun);
 
+    env.Background(CRGBf(0.12f, 0.14f, 0.2f), FALSE, nullptr);
     // The camera's own frame has its up vector along -z at elevation 0: the
     // axis map turns it half round x so that the world's z points up.
     const CUnitV3f zUp[3] = {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
-    env_.AxisMap(zUp, FALSE, nullptr);
-    camera_.Name(L"demo view");
-    camera_.CamType(0x00000040);  // perspective, looking at the target
-    camera_.Target(CPoint3f(0.1f, 0.0f, -0.7f));  // in the camera's frame: 0.7 above the floor
-    camera_.Plan(CAngle(2, 30.0f));
-    camera_.Elevation(CAngle(2, 28.0f));
-    camera_.EyeDistance(9.0f);
-    camera_.Width(6.5f);
-    camera_.Aspect(static_cast<float>(size.height) / static_cast<float>(size.width));
-    camera_.Hither(-6.0f);
-    camera_.Yon(12.0f);
+    env.AxisMap(zUp, FALSE, nullptr);
+    CTarnCamera camera;
+    camera.Name(L"demo view");
+    camera.CamType(0x00000040);  // perspective, looking at the target
+    camera.Target(CPoint3f(0.1f, 0.0f, -0.7f));  // in the camera's frame: 0.7 above the floor
+    camera.Plan(CAngle(2, 30.0f));
+    camera.Elevation(CAngle(2, 28.0f));
+    camera.EyeDistance(9.0f);
+    camera.Width(6.5f);
+    camera.Aspect(static_cast<float>(size.height) / static_cast<float>(size.width));
+    camera.Hither(-6.0f);
+    camera.Yon(12.0f);
+    env.OleCamera(camera, FALSE, nullptr);
   }
-  // The adopted members came without a reference; the floor grid with one.
-  ~DemoScene() {
-    if (floor_) floor_->TarnRelease();
-  }
-  DemoScene(const DemoScene&) = delete;
-  DemoScene& operator=(const DemoScene&) = delete;
 
-  bool Complete() const { return red_ && gold_ && marks_ && fill_ && sun_ && floor_; }
-  CTarnRenderEnv& Env() { return env_; }
+  bool Complete() const { return red_ && gold_ && marks_ && fill_ && sun_; }
 
-  // One picture, as a view draws it: update, clear, camera, scene.
-  void Draw(IRenderDevX* d) {
-    d->Options(CTarnRenderEnv::kDefaultRendererType);
-    DWORD update = 0;
-    if (d->BeginUpdate(&update, 1, 1, 0) != S_OK) return;
-    const CRGBf background(0.12f, 0.14f, 0.2f);
-    d->Clear(&background);
-    d->Camera(&camera_, env_.AxisMap());
-    DWORD draw = 0;
-    if (d->BeginDraw(&draw) == S_OK) {
-      const CTarnMaterial* object = env_.LocalMaterial(CTarnRenderEnv::kObjectMaterial);
-      d->SetMaterial(object);
-      TarnConfig->DrawGrid(d, &env_, camera_, floor_);
-      d->SetMaterial(object);
-      object->TarnRelease();
-      DrawContent(d);
-      d->EndDraw(draw);
-    }
-    d->EndUpdate(update);
-  }
+  void OnDraw(IRenderDevX* d, CTarnView*) const override { DrawContent(d); }
 
  private:
-  void DrawContent(IRenderDevX* d) {
+  void DrawContent(IRenderDevX* d) const {
     d->AddLight(fill_);
     // The sun shines along its frame's x axis: down and across the scene.
     d->PushXfm();
@@ -220,19 +203,16 @@ class DemoScene {
     d->Polyline(kCount, points.data(), nullptr);
   }
 
-  CTarnRenderEnv env_;
   const CTarnMaterial* red_ = nullptr;
   const CTarnMaterial* gold_ = nullptr;
   const CTarnMaterial* marks_ = nullptr;
   const CTarnLight* fill_ = nullptr;
   const CTarnLight* sun_ = nullptr;
-  const CTarnGrid* floor_ = nullptr;
-  CTarnCamera camera_;
 };
 
-// Records the scene through the recording device, followed by the
+// Records the view's frame through the recording device, followed by the
 // environment between its markers, as an exported T3D file.
-bool Record(DemoScene& scene, const PictureSize& size, const std::string& path, std::string& problem) {
+bool Record(CTarnView& view, const PictureSize& size, const std::string& path, std::string& problem) {
   const std::string temporary = path + ".part";
   CFile file;
   CFileException error;
@@ -249,16 +229,16 @@ bool Record(DemoScene& scene, const PictureSize& size, const std::string& path, 
       attach.flags = RDX_ATTACH_VALID | RDX_ATTACH_ARCHIVE | RDX_ATTACH_ENV;
       attach.kind = RDX_KIND_ARCHIVE;
       attach.archive = &ar;
-      attach.env = &scene.Env();
+      attach.env = view.RenderEnv();
       if (device->Attach(&attach) == S_OK) {
         const RECT viewport{0, 0, size.width, size.height};
         device->Viewport(&viewport);
-        scene.Draw(device);
+        DrawViewFrame(device, view);
       }
       device->Release();  // writes the end record
     }
     ar << CSaveTable(t3d::kEnvStart, 0, nullptr);
-    scene.Env().Serialize(ar);
+    view.RenderEnv()->Serialize(ar);
     ar << CSaveTable(t3d::kEnvEnd, 0, nullptr);
     ar.Close();
     file.Close();
@@ -284,13 +264,15 @@ bool Record(DemoScene& scene, const PictureSize& size, const std::string& path, 
 }  // namespace
 
 int Demo(const DemoOptions& options, std::FILE* err) {
-  DemoScene scene(options.size);
-  if (!scene.Complete()) {
+  DemoDocument document(options.size);
+  if (!document.Complete()) {
     std::fprintf(err, "tarnview: the demo scene could not be built\n");
     return 1;
   }
+  // The document drawn by a view on a headless window, as an application's is.
+  PictureWindow window(document, RUNTIME_CLASS(CTarnView), options.size);
   std::string problem;
-  HBITMAP bitmap = DrawToBitmap(options.size, [&](IRenderDevX* d) { scene.Draw(d); }, problem);
+  HBITMAP bitmap = window.Capture(problem);
   if (!bitmap) {
     std::fprintf(err, "tarnview: %s: %s\n", options.picture.c_str(), problem.c_str());
     return 1;
@@ -301,7 +283,7 @@ int Demo(const DemoOptions& options, std::FILE* err) {
     std::fprintf(err, "tarnview: %s: %s\n", options.picture.c_str(), problem.c_str());
     return 1;
   }
-  if (!options.t3d.empty() && !Record(scene, options.size, options.t3d, problem)) {
+  if (!options.t3d.empty() && !Record(*window.View(), options.size, options.t3d, problem)) {
     std::fprintf(err, "tarnview: %s: %s\n", options.t3d.c_str(), problem.c_str());
     return 1;
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "demo.h"
+#include "picture.h"
 #include "dump.h"
 #include "plat/module.h"
 
@@ -93,6 +94,7 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
+  tarnview::UsePictureScreen();
   if (!plat::AttachModules()) {
     std::fprintf(stderr, "tarnview: the libraries could not be started\n");
     return 1;

@@ -1,5 +1,5 @@
-// tarnview's pictures: the bitmap device's drawing into a screen-compatible
-// bitmap, and the bitmap and PNG file writers.
+// tarnview's pictures: the headless window of a view, its picture copied into
+// a screen-compatible bitmap, and the bitmap and PNG file writers.
 #include "picture.h"
 
 #include <png.h>
@@ -11,7 +11,11 @@
 #include <vector>
 
 #include "plat/afx.h"
+#include "plat/headless.h"
 #include "tarn/config.h"
+#include "tarn/document.h"
+#include "tarn/rendenv.h"
+#include "tarn/view.h"
 
 namespace tarnview {
 
@@ -118,30 +122,77 @@ bool ParseSize(const char* text, PictureSize& size) {
   return true;
 }
 
-HBITMAP DrawToBitmap(const PictureSize& size, const std::function<void(IRenderDevX*)>& draw, std::string& problem) {
-  IRenderDevX* device = TarnConfig ? TarnConfig->RenderDev(CTarnConfig::bitmapDevice, 0) : nullptr;
-  if (!device) {
-    problem = "no OpenGL bitmap device could be created (is the registry file of the build in TARN_REGISTRY?)";
+void UsePictureScreen() { plat::headless::SetScreen({1440, 1080, 508, 381, 32}); }
+
+PictureWindow::PictureWindow(CTarnDoc& document, const CRuntimeClass* viewClass, const PictureSize& size)
+    : size_(size) {
+  // The document is the caller's: it outlives its view.
+  document.m_bAutoDelete = FALSE;
+  CCreateContext context;
+  context.m_pNewViewClass = viewClass;
+  context.m_pCurrentDoc = &document;
+  auto* frame = new CFrameWnd;
+  // A frame whose view refuses its creation deletes itself with its window.
+  if (!frame->Create(nullptr, "tarnview", WS_OVERLAPPEDWINDOW, CRect(0, 0, size.width, size.height), nullptr,
+                     &context)) {
+    problem_ = "no OpenGL window device could be made (is the registry file of the build in TARN_REGISTRY?)";
+    return;
+  }
+  frame_ = frame;
+  frame->InitialUpdateFrame(&document, FALSE);
+  view_ = dynamic_cast<CTarnView*>(frame->GetActiveView());
+  if (!view_) problem_ = "the view could not be made";
+}
+
+PictureWindow::~PictureWindow() {
+  if (frame_) frame_->DestroyWindow();
+}
+
+HBITMAP PictureWindow::Capture(std::string& problem) const {
+  if (!view_) {
+    problem = problem_;
     return nullptr;
   }
-  HDC screen = GetDC(nullptr);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, size.width, size.height);
-  ReleaseDC(nullptr, screen);
-  RenderDevAttach attach;
-  attach.flags = RDX_ATTACH_VALID | RDX_ATTACH_BITMAP;
-  attach.kind = RDX_KIND_BITMAP;
-  attach.bitmap = bitmap;
-  if (!bitmap || device->Attach(&attach) != S_OK) {
-    problem = bitmap ? "the OpenGL device could not be attached to the bitmap" : "the bitmap could not be made";
-    device->Release();
+  view_->RefreshView(TRUE);
+  HDC window = GetDC(view_->m_hWnd);
+  HDC memory = window ? CreateCompatibleDC(window) : nullptr;
+  HBITMAP bitmap = memory ? CreateCompatibleBitmap(window, size_.width, size_.height) : nullptr;
+  bool copied = false;
+  if (bitmap) {
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    copied = BitBlt(memory, 0, 0, size_.width, size_.height, window, 0, 0, SRCCOPY) != FALSE;
+    SelectObject(memory, previous);
+  }
+  if (memory) DeleteDC(memory);
+  if (window) ReleaseDC(view_->m_hWnd, window);
+  if (!copied) {
     if (bitmap) DeleteObject(bitmap);
+    problem = "the view's picture could not be copied";
     return nullptr;
   }
-  const RECT viewport{0, 0, size.width, size.height};
-  device->Viewport(&viewport);
-  draw(device);
-  device->Release();  // detaches: the bitmap is free again
   return bitmap;
+}
+
+void DrawViewFrame(IRenderDevX* device, CTarnView& view) {
+  CTarnRenderEnv* env = view.RenderEnv();
+  CTarnDoc* document = view.TarnDoc();
+  if (!env || !document) return;
+  device->Options(view.RendererType());
+  DWORD update = 0;
+  if (device->BeginUpdate(&update, 1, 1, 0) != S_OK) return;
+  device->Clear(view.Background());
+  device->Camera(view.CameraCurrent(), view.AxisMap());
+  DWORD draw = 0;
+  if (device->BeginDraw(&draw) == S_OK) {
+    const CTarnMaterial* object = env->LocalMaterial(CTarnRenderEnv::kObjectMaterial);
+    device->SetMaterial(object);
+    view.OnDrawInterface(device);
+    device->SetMaterial(object);
+    if (object) object->TarnRelease();
+    document->OnDraw(device, &view);
+    device->EndDraw(draw);
+  }
+  device->EndUpdate(update);
 }
 
 bool WritePicture(HBITMAP bitmap, const std::string& path, std::string& problem) {

@@ -1,12 +1,17 @@
-// Pictures of tarnview: a bitmap drawn through the OpenGL bitmap device, and
-// the writers of its file, a bitmap file (.bmp) or a PNG image (.png).
+// Pictures of tarnview: a document drawn by a view on a headless window and
+// copied into a bitmap, and the writers of its file, a bitmap file (.bmp) or
+// a PNG image (.png).
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "plat/gdi.h"
 #include "tarn/renddevx.h"
+
+class CFrameWnd;
+class CTarnDoc;
+class CTarnView;
+struct CRuntimeClass;
 
 namespace tarnview {
 
@@ -19,11 +24,41 @@ struct PictureSize {
 // Parses "WxH" (each 1 to 8192); false for anything else.
 bool ParseSize(const char* text, PictureSize& size);
 
-// A bitmap compatible with the screen, of `size`, into which `draw` draws
-// through an OpenGL device attached to it (viewport set, the caller makes
-// the update). Returns the bitmap (the caller deletes it), or null with the
-// reason in `problem`.
-HBITMAP DrawToBitmap(const PictureSize& size, const std::function<void(IRenderDevX*)>& draw, std::string& problem);
+// The headless screen tarnview draws for: 72 pixels per inch with square
+// pixels (1440 x 1080 pixels on 508 x 381 mm), so that a point of a line
+// width or point size is one pixel and a view's shape is its size in pixels.
+// Called before the libraries start, which measure the screen.
+void UsePictureScreen();
+
+// A headless frame window whose client area, of `size`, is a view of the
+// document (of `viewClass`, a CTarnView), drawing through its window device.
+class PictureWindow {
+ public:
+  PictureWindow(CTarnDoc& document, const CRuntimeClass* viewClass, const PictureSize& size);
+  // Destroys the frame and its view; the document stays.
+  ~PictureWindow();
+  PictureWindow(const PictureWindow&) = delete;
+  PictureWindow& operator=(const PictureWindow&) = delete;
+
+  // The view, null when the window or its device could not be made (the
+  // reason in Problem()).
+  CTarnView* View() const { return view_; }
+  const std::string& Problem() const { return problem_; }
+  // Paints the view at once and returns a copy of its client area as a
+  // screen-compatible bitmap (the caller deletes it); null with the reason.
+  HBITMAP Capture(std::string& problem) const;
+
+ private:
+  CFrameWnd* frame_ = nullptr;
+  CTarnView* view_ = nullptr;
+  PictureSize size_;
+  std::string problem_;
+};
+
+// The frame the view draws (update, background, camera, default material,
+// interface, document), run on another device: a recording of the view's
+// picture.
+void DrawViewFrame(IRenderDevX* device, CTarnView& view);
 
 // Writes the bitmap to `path`: a PNG image when the name ends in ".png"
 // (any case), else a bitmap file with its 14-byte file header, the 40-byte

@@ -42,11 +42,19 @@ constexpr float kCornerUp[4] = {1.0f, 1.0f, -1.0f, -1.0f};
 
 }  // namespace
 
+CUnitV3f CTarnCamera::DepthDirection() const {
+  const CUnitV3f* v = Vectors();
+  if (!(type_ & kOblique)) return v[2];
+  const float tanY = std::tan(SkewY().Get(CAngle::degrees) * kRadiansPerDegree);
+  const float tanX = std::tan(SkewX().Get(CAngle::degrees) * kRadiansPerDegree);
+  return v[2] - tanY * v[0] - tanX * v[1];
+}
+
 const CPoint3f* CTarnCamera::FrustumVerts(const CUnitV3f* axisMap, BOOL force) const {
   if ((caches_.valid & kVertsValid) && !force) return caches_.verts;
   axisMap = AxisMapOrIdentity(axisMap);
   const CUnitV3f* v = Vectors();
-  const CUnitV3f side = v[0], up = v[1], eye = v[2];
+  const CUnitV3f side = v[0], up = v[1];
 
   const float w = width_ / 2.0f;
   const float h = w * aspect_;
@@ -59,12 +67,7 @@ const CPoint3f* CTarnCamera::FrustumVerts(const CUnitV3f* axisMap, BOOL force) c
     farH = h * (d + yon_) / d;
   }
 
-  CUnitV3f depthDir = eye;
-  if (type_ & kOblique) {
-    const float tanY = std::tan(SkewY().Get(CAngle::degrees) * kRadiansPerDegree);
-    const float tanX = std::tan(SkewX().Get(CAngle::degrees) * kRadiansPerDegree);
-    depthDir = eye - tanY * side - tanX * up;
-  }
+  const CUnitV3f depthDir = DepthDirection();
 
   for (int k = 0; k < 4; ++k) {
     const CPoint3f nearCorner =

@@ -227,5 +227,3 @@ void CTarnGrid::TWriteObj(CArchive& ar) const {
 }
 
 CTarnGrid* CTarnGrid::TReadObj(CArchive& ar) { return static_cast<CTarnGrid*>(TarnReadObjRecord(ar, kFamily)); }
-
-BOOL CTarnGrid::Dialogue(DWORD) { return FALSE; }

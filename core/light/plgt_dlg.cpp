@@ -192,11 +192,6 @@ void CTarnLightDlg::OnFieldKillFocus(UINT) {
   refused_ = !UpdateData(TRUE);
 }
 
-void CTarnLightDlg::OnOK() {
-  if (refused_) return;
-  CDialog::OnOK();
-}
-
 void CTarnLightDlg::OnHScroll(UINT, UINT, CScrollBar* bar) {
   const int field = bar ? FieldOf(static_cast<UINT>(bar->GetDlgCtrlID())) : -1;
   if (field < 0) return;

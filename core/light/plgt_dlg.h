@@ -32,10 +32,6 @@ class CTarnLightDlg : public CDialog {
   // Shows the values, or reads back those whose change bit is set; a read
   // that found a change puts the colour and the dimmer into the light.
   void DoDataExchange(CDataExchange* dx) override;
-  // Reads the changed fields and closes the dialog when they are accepted.
-  // Right after a field was refused on leaving it, and before the user edits
-  // again, nothing is read (the refusal has been shown already).
-  void OnOK() override;
 
   afx_msg void OnFieldChange(UINT id);
   afx_msg void OnFieldSetFocus(UINT id);
@@ -56,5 +52,7 @@ class CTarnLightDlg : public CDialog {
   DWORD flags_;
   WORD changes_ = 0;
   bool exchanging_ = false;  // the dialog itself is writing the fields
-  bool refused_ = false;     // a field was refused and has not been edited since
+  // A field was refused on leaving it and has not been edited since: a type
+  // chosen meanwhile does not read it again (the refusal has been shown).
+  bool refused_ = false;
 };

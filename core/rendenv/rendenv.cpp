@@ -5,10 +5,12 @@
 
 #include "collection.h"
 #include "plat/debug.h"
+#include "plat/docview.h"
 #include "plat/olefactory.h"
 #include "plat/resource.h"
 #include "tarn/config.h"
 #include "tarn/resource.h"
+#include "tarn/view.h"
 
 IMPLEMENT_SERIAL(CTarnRenderEnv, CCmdTarget, 1)
 
@@ -188,10 +190,33 @@ void CTarnRenderEnv::DeleteContents(BOOL modify, COleServerItem* item) {
 }
 
 // Only an owning document has views, a modified flag and OLE items to tell.
-void CTarnRenderEnv::ResetViewCameras(float /*size*/, BOOL /*resetCurrent*/) {
+namespace {
+template <class F>
+void ForEachTarnView(CDocument* document, F&& f) {
+  for (POSITION pos = document->GetFirstViewPosition(); pos;) {
+    if (auto* view = dynamic_cast<CTarnView*>(document->GetNextView(pos))) f(*view);
+  }
+}
+}  // namespace
+
+void CTarnRenderEnv::ResetViewCameras(float size, BOOL resetCurrent) {
   if (!m_pDocument) return;
+  ForEachTarnView(m_pDocument, [&](CTarnView& view) {
+    view.cameraDefault_.ResetDataSpace(size);
+    if (resetCurrent) view.cameraCurrent_.ResetDataSpace(size);
+  });
 }
 
-void CTarnRenderEnv::Notify(Change /*change*/, BOOL /*modify*/, COleServerItem* /*item*/) {
+void CTarnRenderEnv::Notify(Change change, BOOL modify, COleServerItem* /*item*/) {
   if (!m_pDocument) return;
+  const bool tellViews = change == Change::axisMap || change == Change::background ||
+                         change == Change::dataSpaceAndViews || change == Change::contents;
+  if (tellViews) {
+    ForEachTarnView(m_pDocument, [&](CTarnView& view) {
+      view.CameraModified();
+      if (change == Change::axisMap) view.CameraCurrent()->FrustumPlanes(axisMap_, TRUE);
+    });
+  }
+  if (modify) m_pDocument->SetModifiedFlag(TRUE);
+  // The OLE server document's item and embedding notices join here.
 }

@@ -26,6 +26,8 @@
 #include "tarn/tarn_obj.h"
 
 class CDC;
+class CTarnMouse;
+struct CTarnMoveView;
 
 class CTarnCamera : public CTarnNamedObj {
   DECLARE_SERIAL(CTarnCamera)
@@ -252,6 +254,34 @@ class CTarnCamera : public CTarnNamedObj {
   // types.
   static int MoveCursorIndex(int row, UINT command);
 
+  // ---- Picking and interactive moves
+
+  // The pick ray of the mouse's window point in the camera's canonical frame:
+  // the target point target + (width / 2) (wx side + wy aspect up) on the
+  // target plane, the eye point, the unit direction from it toward the
+  // target point and the distances along it to the target and to the near
+  // and far planes. Perspective rays start at the eye point target - eye d;
+  // the others run along the camera's depth direction (the viewing direction,
+  // skewed for the oblique types) from the depth of the eye point. Requires
+  // CTarnMouse::kWindowPoint; sets no attribute bit.
+  void PrepareMouseCam(CTarnMouse& mouse) const;
+  // Does nothing unless `wanted` holds CTarnMouse::kRay or kFrustum. Computes
+  // the pick ray (kRay, which requires kWindowPoint) and, when kFrustum is
+  // wanted, the hit frustum around it (which requires kWindowTol: the pick
+  // rectangle's half-size at the target distance is tolerance x width by
+  // tolerance y width aspect), both placed in the world by `axisMap`, which
+  // the mouse keeps.
+  void PrepareMouse(CTarnMouse& mouse, const CUnitV3f* axisMap, WORD wanted) const;
+  // One step of the current move mode while the user drags in a view: the
+  // absolute form computes the camera from the reference camera and the
+  // mouse's displacement from the down point, the relative form applies a rate
+  // given by the mouse's offset from the window centre. Walk moves at a rate
+  // in both forms. Under the walk kind rotate acts as aim and approach as walk
+  // (the stored mode is kept). Shows the move cursor. The mouse (which must
+  // carry kScreenPoint) is used up: its screen and window points are
+  // overwritten. Always TRUE.
+  BOOL InteractiveMove(const CTarnMoveView& view, CTarnMouse& mouse);
+
   // ---- Combo boxes of projections, view kinds and iso views
 
   // Empties `box` and adds the names (short forms when `abbreviated`) of the
@@ -346,6 +376,29 @@ class CTarnCamera : public CTarnNamedObj {
     CPoint3f box[2];  // minimum, maximum
   };
   enum class AngleField { plan, elevation, roll };
+
+  // The inputs of one interactive move step.
+  struct MoveStep {
+    const CTarnCamera* reference;
+    BOOL relative;
+    CPoint2f absolute;  // the reflected point, normalized (absolute form)
+    CPoint2f current;   // the mouse point, normalized
+    CPoint2f cubed;     // the same, each value cubed
+    float dataSpace;
+  };
+  // The direction along which depth is measured: the viewing direction,
+  // skewed by the oblique skews for the oblique types.
+  CUnitV3f DepthDirection() const;
+  void MoveTranslate(const MoveStep& step, CTarnMouse& mouse);
+  void MoveZoom(const MoveStep& step);
+  void MoveTurn(const MoveStep& step);
+  void MoveApproach(const MoveStep& step);
+  void MoveWalk(const MoveStep& step);
+  void MoveAim(const MoveStep& step);
+  // Elevations at or below -90° become -89.9999°, those above 90° 89.9999°.
+  void ClampElevation();
+  // Shows the move cursor unless it is shown already.
+  void ShowMoveCursor() const;
 
   void InvalidateFrustum() const { caches_.valid &= ~(kPlanesValid | kBoxValid | kVertsValid); }
   void InvalidateAll() const { caches_.valid = 0; }

@@ -259,8 +259,16 @@ class CTarnGrid : public CTarnNamedObj {
   void TWriteObj(CArchive& ar) const override;
   static CTarnGrid* TReadObj(CArchive& ar);
 
-  // Runs the grid dialog; until that dialog exists the grid is left as it is
-  // and the result is FALSE.
+  // Runs the "Orthographic Grid" dialog on the grid: its display bits, the
+  // option bits of the first three planes, the spacing and increments of
+  // their first two line families (x from the first plane's first family, y
+  // from its second, z from the second plane's second), the angle stops and
+  // the sensitivities. TRUE when it was confirmed with OK after a change, and
+  // then the values are written back (x to the first families of the first
+  // and second planes, y to the second families of the first and third, z to
+  // the second family of the second plane and the first of the third; the
+  // planes keep their bound bits). A plane or family the grid does not have
+  // is neither shown nor written. The flags are not used.
   BOOL Dialogue(DWORD flags) override;
 
  private:

@@ -22,6 +22,9 @@
 using TarnFloatValidate = int (*)(float const*, CString&, char const* (*)(float));
 using TarnIntValidate = int (*)(int const*, CString&);
 using TarnAngleValidate = int (*)(CAngle const*, CString&);
+// The shape of the float keypad, and of the length keypad hooks that stand in
+// for it (a document's LinearKeypad).
+using TarnFloatKeypad = int (*)(float*, char const*, float*, float*, TarnFloatValidate);
 
 int TarnKeypad(float* value, char const* prompt, float* reset, float* defaultValue, TarnFloatValidate validate);
 int TarnKeypad(int* value, char const* prompt, int* reset, int* defaultValue, TarnIntValidate validate);

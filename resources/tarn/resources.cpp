@@ -29,7 +29,9 @@ const std::vector<plat::StringResource>& Strings() {
       Join<plat::StringResource>({{kStrings, kStringCount},
                                   {kCameraStrings, kCameraStringCount},
                                   {kFrameStrings, kFrameStringCount},
-                                  {kRenderEnvStrings, kRenderEnvStringCount}});
+                                  {kRenderEnvStrings, kRenderEnvStringCount},
+                                  {kCameraDialogStrings, kCameraDialogStringCount},
+                                  {kGridDialogStrings, kGridDialogStringCount}});
   return all;
 }
 
@@ -38,13 +40,17 @@ const std::vector<plat::DialogTemplate>& Dialogs() {
       Join<plat::DialogTemplate>({{kDialogs, kDialogCount},
                                   {kFrameDialogs, kFrameDialogCount},
                                   {kMaterialDialogs, kMaterialDialogCount},
-                                  {kRenderEnvDialogs, kRenderEnvDialogCount}});
+                                  {kRenderEnvDialogs, kRenderEnvDialogCount},
+                                  {kCameraDialogs, kCameraDialogCount},
+                                  {kGridDialogs, kGridDialogCount}});
   return all;
 }
 
 const std::vector<plat::BitmapResource>& Bitmaps() {
   static const std::vector<plat::BitmapResource> all =
-      Join<plat::BitmapResource>({{kBitmaps, kBitmapCount}, {kFrameBitmaps, kFrameBitmapCount}});
+      Join<plat::BitmapResource>({{kBitmaps, kBitmapCount},
+                                  {kFrameBitmaps, kFrameBitmapCount},
+                                  {kCameraDialogBitmaps, kCameraDialogBitmapCount}});
   return all;
 }
 

@@ -41,6 +41,20 @@ extern const std::size_t kRenderEnvStringCount;
 extern const plat::DialogTemplate kRenderEnvDialogs[];
 extern const std::size_t kRenderEnvDialogCount;
 
+// The camera properties dialog: its strings, template and copy-button faces.
+extern const plat::StringResource kCameraDialogStrings[];
+extern const std::size_t kCameraDialogStringCount;
+extern const plat::DialogTemplate kCameraDialogs[];
+extern const std::size_t kCameraDialogCount;
+extern const plat::BitmapResource kCameraDialogBitmaps[];
+extern const std::size_t kCameraDialogBitmapCount;
+
+// The grid dialog: its strings and template.
+extern const plat::StringResource kGridDialogStrings[];
+extern const std::size_t kGridDialogStringCount;
+extern const plat::DialogTemplate kGridDialogs[];
+extern const std::size_t kGridDialogCount;
+
 // A cursor image: kCursorSize rows of kCursorSize characters, '#' black, 'o'
 // white, '.' transparent, and the hot spot (column, row).
 inline constexpr int kCursorSize = 32;

@@ -1,5 +1,6 @@
 // The main of every test executable: a temporary registry and profile, the
-// modules attached, the tests run, the modules detached.
+// modules attached, the tests run, the modules detached. A dialog script that
+// returns without ending its dialog fails the running test.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "plat/headless.h"
 #include "plat/module.h"
 
 // Leaks inside Mesa's off-screen OpenGL (buffers it keeps for the life of the
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "module attach failed\n");
     return 1;
   }
+  plat::headless::SetScriptFaultHandler([](const std::string& message) { ADD_FAILURE() << message; });
   const int result = RUN_ALL_TESTS();
   plat::DetachModules();
   std::error_code ignored;

@@ -228,12 +228,21 @@ TEST_F(LightDialogTest, OutOfRangeIsRefusedAndKeepsTheFocus) {
     EXPECT_FALSE(d.Ended());
     EXPECT_EQ(d.FocusId(), kDimmer);
     EXPECT_EQ(plat::headless::MessageBoxes().size(), 2u);
+    // OK through Enter, right after the refusal, reads and refuses once more.
+    d.Enter();
+    EXPECT_FALSE(d.Ended());
+    ASSERT_EQ(plat::headless::MessageBoxes().size(), 3u);
+    EXPECT_EQ(plat::headless::MessageBoxes()[2].text, "Color values must be in the range 0 to 1");
     // Another wrong value is refused on Enter.
     Retype(d, kDimmer, "-0.001");
     d.Enter();
     EXPECT_FALSE(d.Ended());
-    EXPECT_EQ(plat::headless::MessageBoxes().size(), 3u);
+    EXPECT_EQ(plat::headless::MessageBoxes().size(), 4u);
+    // Cancel closes the dialog although the field holds a refused value.
     d.Cancel();
+    EXPECT_TRUE(d.Ended());
+    EXPECT_EQ(d.Result(), IDCANCEL);
+    EXPECT_EQ(plat::headless::MessageBoxes().size(), 4u);
   });
   EXPECT_FALSE(result);
   EXPECT_EQ(light.Dimmer(), 1.0f);
@@ -261,6 +270,7 @@ TEST_F(LightDialogTest, ATextThatIsNoNumberIsRefusedWithoutAMessage) {
     EXPECT_EQ(d.Text(kRed), "abc");
     EXPECT_TRUE(plat::headless::MessageBoxes().empty());
     d.Cancel();
+    EXPECT_TRUE(d.Ended());
   });
 }
 

@@ -61,6 +61,17 @@ class DatabaseCommandTest : public tarn_test::ConfigFixture {
     });
   }
 
+  // The next name dialog refuses `typed` (a name in use): OK keeps it open,
+  // and it is then cancelled.
+  static void AnswerRefusedName(const char* typed) {
+    plat::headless::ScriptDialog(IDD_TARN_DB_NAME, [typed](DialogDriver& d) {
+      d.Select(kNameEdit, 0, -1);
+      d.Type(typed);
+      d.Ok();
+      d.Cancel();
+    });
+  }
+
   static std::vector<std::string> Boxes() {
     std::vector<std::string> texts;
     for (const auto& box : plat::headless::MessageBoxes()) texts.push_back(box.text);
@@ -214,8 +225,8 @@ TEST_F(DatabaseCommandTest, RenameRefusesLockedMembersAndNamesInUse) {
       n.Ok();  // its own name: no change
     });
     d.Click(IDC_TARN_DB_RENAME);
-    AnswerName("fixed");
-    d.Click(IDC_TARN_DB_RENAME);  // refused in the name dialog, which is then cancelled by the driver
+    AnswerRefusedName("fixed");
+    d.Click(IDC_TARN_DB_RENAME);
     AnswerName("matte");
     d.Click(IDC_TARN_DB_RENAME);
     EXPECT_EQ(d.Items(kList), With(kDefaults, {"matte", "fixed"}));
@@ -292,7 +303,7 @@ TEST_F(DatabaseCommandTest, TheOtherKindsWorkThroughTheirOwnCollections) {
       AnswerName(nullptr);
       d.Click(IDC_TARN_DB_COPY);
       EXPECT_EQ(d.Items(kList), (std::vector<std::string>{first, second}));
-      AnswerName(first.c_str());
+      AnswerRefusedName(first.c_str());
       d.Click(IDC_TARN_DB_RENAME);  // refused: the name is taken
       AnswerName("spare");
       d.Click(IDC_TARN_DB_RENAME);

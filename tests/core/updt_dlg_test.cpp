@@ -116,6 +116,21 @@ TEST_F(UpdateDialogTest, CancelKeepsTheTargets) {
   EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(UpdateDialogTest, CancelClosesOverARefusedField) {
+  plat::headless::ScriptDialog(IDD_TARN_UPDATE_RATE, [&](DialogDriver& d) {
+    d.Focus(kMax);
+    d.Type("31");
+    d.Tab();
+    EXPECT_EQ(Messages().size(), 1u);
+    d.Cancel();
+    EXPECT_TRUE(d.Ended());
+    EXPECT_EQ(d.Result(), IDCANCEL);
+  });
+  EXPECT_EQ(config.UpdateDialogue(), 0);
+  ExpectTargets(5, 15);
+  EXPECT_EQ(Messages().size(), 1u) << "Cancel reads nothing";
+}
+
 TEST_F(UpdateDialogTest, KeypadValuesFollowTheSameRules) {
   std::string prompt, start;
   plat::headless::ScriptDialog(IDD_TARN_INT_KEYPAD, [&](DialogDriver& k) {

@@ -145,6 +145,28 @@ class CFieldDlg : public CDialog {
   std::function<void(CDataExchange*)> exchange_;
 };
 
+// A one-field dialog that reads its field (a whole number from 1 to 10) when
+// the field loses the focus, as the property dialogs do.
+class CReadOnLeaveDlg : public CDialog {
+ public:
+  CReadOnLeaveDlg() : CDialog(IDD_FIELD) {}
+  int value = 5;
+  int reads = 0;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override {
+    if (dx->m_bSaveAndValidate) ++reads;
+    DDX_Text(dx, IDC_FIELD, value);
+    DDV_MinMaxInt(dx, value, 1, 10);
+  }
+  afx_msg void OnFieldKillFocus() { UpdateData(TRUE); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CReadOnLeaveDlg, CDialog)
+  ON_EN_KILLFOCUS(IDC_FIELD, OnFieldKillFocus)
+END_MESSAGE_MAP()
+
 class DialogTest : public ::testing::Test {
  protected:
   plat::headless::Scope headless;
@@ -266,6 +288,63 @@ TEST_F(DialogTest, RefusedFieldKeepsTheDialogOpenOnIt) {
   }
 }
 
+TEST_F(DialogTest, CancelEscapeAndTheCloseBoxEndTheDialogWithoutReading) {
+  struct Case {
+    const char* how;
+    std::function<bool(DialogDriver&)> cancel;
+  };
+  const Case cases[] = {
+      {"Cancel button", [](DialogDriver& d) { return d.Click(IDCANCEL); }},
+      {"Escape", [](DialogDriver& d) { return d.Type("\x1b"); }},
+      {"close box", [](DialogDriver& d) { return d.Close(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    plat::headless::Reset();
+    CReadOnLeaveDlg dlg;
+    plat::headless::ScriptDialog(IDD_FIELD, [&](DialogDriver& d) {
+      d.Select(IDC_FIELD, 0, -1);
+      d.Type("12");
+      d.Tab();  // leaving the field reads it: refused, the focus comes back
+      ASSERT_EQ(plat::headless::MessageBoxes().size(), 1u);
+      EXPECT_EQ(d.FocusId(), IDC_FIELD);
+      const int reads = dlg.reads;
+      EXPECT_TRUE(c.cancel(d));
+      EXPECT_TRUE(d.Ended());
+      EXPECT_EQ(d.Result(), IDCANCEL);
+      EXPECT_EQ(dlg.reads, reads) << "nothing is read on the way out";
+      EXPECT_EQ(plat::headless::MessageBoxes().size(), 1u);
+      EXPECT_TRUE(::IsWindow(dlg.m_hWnd)) << "the windows stay until DoModal returns";
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  }
+}
+
+TEST_F(DialogTest, OnlyTheFocusGoingToCancelSkipsTheRead) {
+  CReadOnLeaveDlg dlg;
+  plat::headless::ScriptDialog(IDD_FIELD, [&](DialogDriver& d) {
+    d.Select(IDC_FIELD, 0, -1);
+    d.Type("7");
+    d.Focus(IDCANCEL);  // the focus on Cancel: nothing read
+    EXPECT_EQ(dlg.reads, 0);
+    d.Focus(IDC_FIELD);
+    d.Focus(IDOK);  // any other control: the field is read
+    EXPECT_EQ(dlg.reads, 1);
+    EXPECT_EQ(dlg.value, 7);
+    // A read asked for while the focus rests on Cancel reads as ever.
+    d.Focus(IDCANCEL);
+    EXPECT_TRUE(dlg.UpdateData(TRUE));
+    EXPECT_EQ(dlg.reads, 2);
+    // The close box does nothing while Cancel is disabled.
+    dlg.GetDlgItem(IDCANCEL)->EnableWindow(FALSE);
+    EXPECT_TRUE(d.Close());
+    EXPECT_FALSE(d.Ended());
+    EXPECT_EQ(plat::headless::Beeps().size(), 1u);
+    d.Ok();
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
 TEST_F(DialogTest, TooLongTextIsRefusedAndTheEditIsLimited) {
   CTestDlg dlg;
   dlg.name = "far too long";
@@ -378,10 +457,17 @@ TEST_F(DialogTest, DialogsThatNoScriptEnds) {
   EXPECT_EQ(plain.DoModal(), IDCANCEL);
   EXPECT_NE(trace.Text().find("no script for dialog 9003"), std::string::npos);
 
+  // A script that leaves its dialog open is a fault of the script, told to
+  // the handler (which the test main makes a test failure).
   trace.Clear();
+  std::vector<std::string> faults;
+  auto previous = plat::headless::SetScriptFaultHandler([&](const std::string& m) { faults.push_back(m); });
   plat::headless::ScriptDialog(IDD_FIELD, [](DialogDriver& d) { d.Type("left open"); });
   EXPECT_EQ(unscripted.DoModal(), IDCANCEL);
+  plat::headless::SetScriptFaultHandler(std::move(previous));
   EXPECT_NE(trace.Text().find("returned without ending it"), std::string::npos);
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults[0].find("dialog 9002 \"Field\""), std::string::npos) << faults[0];
 
   CDialog missing(static_cast<UINT>(4242));
   EXPECT_EQ(missing.DoModal(), -1);

@@ -188,6 +188,12 @@ bool DialogDriver::Escape() {
   return true;
 }
 
+bool DialogDriver::Close() {
+  if (!Running()) return false;
+  ::SendMessage(dialog_.m_hWnd, WM_CLOSE);
+  return true;
+}
+
 bool DialogDriver::Cancel() { return Exists(IDCANCEL) ? Click(IDCANCEL) : Escape(); }
 
 bool DialogDriver::Exists(int id) const { return Item(dialog_, id) != nullptr; }

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 
 #include "plat/debug.h"
 #include "plat/dialog.h"
@@ -77,6 +78,7 @@ class HeadlessBackend final : public Backend {
   std::map<int, int> metrics;
   ScreenMeasures screen = kDefaultScreen;
   std::vector<Script> scripts;
+  ScriptFaultHandler scriptFault;  // kept by Reset
 };
 
 HeadlessBackend& Instance() {
@@ -146,9 +148,11 @@ void HeadlessBackend::RunModalLoop(CDialog& dialog) {
   DialogDriver driver(dialog);
   run(driver);
   if (!dialog.HasEnded()) {
-    TRACE("headless: the script of dialog %u \"%s\" returned without ending it; it is cancelled\n",
-          dialog.TemplateId(), title.c_str());
+    const std::string message = "headless: the script of dialog " + std::to_string(dialog.TemplateId()) + " \"" +
+                                title + "\" returned without ending it; it is cancelled";
+    TRACE("%s\n", message.c_str());
     dialog.EndDialog(IDCANCEL);
+    if (scriptFault) scriptFault(message);
   }
 }
 
@@ -183,6 +187,12 @@ void ScriptDialog(std::string_view title, DialogScript script) {
 }
 
 int PendingDialogScripts() { return static_cast<int>(Instance().scripts.size()); }
+
+ScriptFaultHandler SetScriptFaultHandler(ScriptFaultHandler handler) {
+  ScriptFaultHandler previous = std::move(Instance().scriptFault);
+  Instance().scriptFault = std::move(handler);
+  return previous;
+}
 
 Backend& DefaultBackend() { return Instance(); }
 

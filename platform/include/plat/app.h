@@ -6,10 +6,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "plat/cmdtarget.h"
 #include "plat/cstring.h"
 
+class CDocTemplate;
+class CDocument;
 class CWnd;
 
 class CWinApp : public CCmdTarget {
@@ -38,11 +41,25 @@ class CWinApp : public CCmdTarget {
   // The profile file in use.
   std::string ProfilePath() const;
 
+  // Document templates, in the order added; the application owns them and
+  // deletes them (closing their documents) when it is destroyed.
+  void AddDocTemplate(CDocTemplate* docTemplate);
+  const std::vector<CDocTemplate*>& DocTemplates() const { return templates_; }
+  // A new document of the first template; null when there is none or it fails.
+  CDocument* OnFileNew();
+  // The file opened as a document of the first template; null when it fails.
+  virtual CDocument* OpenDocumentFile(LPCSTR path);
+  // Closes every document of every template.
+  void CloseAllDocuments();
+
   LPCSTR m_pszAppName = nullptr;
   LPCSTR m_pszProfileName = nullptr;
   CWnd* m_pMainWnd = nullptr;
 
  private:
+  void DeleteDocTemplates();
+
+  std::vector<CDocTemplate*> templates_;
   std::string appName_;
   std::string profilePath_;
 };

@@ -101,6 +101,12 @@ class Backend {
   virtual bool ChooseColor(const ColorRequest& /*request*/, COLORREF& /*chosen*/) { return false; }
   // ---- End of colour chooser -----------------------------------------------
 
+  // ---- Documents and views ------------------------------------------------
+  // The MDI child `child` of the MDI frame `frame` became the active one
+  // (null: no child is active any more); a backend that shows windows raises
+  // it. The platform has already told the children and their views.
+  virtual void MDIChildActivated(HWND /*frame*/, HWND /*child*/) {}
+
   // ---- Clipboard, file dialog, wait cursor ---------------------------------
   // Whether the clipboard may be opened now (a desktop clipboard can be held
   // elsewhere), and whether data of a format may be handed to it.

@@ -11,6 +11,10 @@
 // external count and QueryInterface of its parts on to the controlling
 // unknown, and answers its own count through its inner IUnknown.
 //
+// Message maps. Every command target has one (plat/msgmap.h): OnCmdMsg
+// looks a command up in the target's map and calls its handler, so that
+// documents, views, frames and the application all take commands.
+//
 // Interface maps, in a class declaration:
 //   BEGIN_INTERFACE_PART(Native, INativeObject)
 //     STDMETHOD(GetNativeObject)(CTarnObj** object);
@@ -32,6 +36,7 @@
 
 #include "plat/dispatch.h"
 #include "plat/guid.h"
+#include "plat/msgmap.h"
 #include "plat/object.h"
 #include "plat/unknwn.h"
 
@@ -58,8 +63,11 @@ class CCmdTarget : public CObject {
   // Destroying an object that clients still hold is a caller error.
   ~CCmdTarget() override;
 
-  // Routes a command to this target; TRUE when it was handled.
+  // Routes a command to this target: the WM_COMMAND entry of its message
+  // map (or of its bases' maps) for the id and notification code runs; TRUE
+  // when one did.
   virtual BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo);
+  virtual const plat::MsgMap* GetMessageMap() const;
 
   // The object's own count and interfaces.
   ULONG InternalAddRef();
@@ -120,6 +128,8 @@ class CCmdTarget : public CObject {
   LPUNKNOWN m_pOuterUnknown = nullptr;
 
  protected:
+  // The root of every message map: no entries.
+  static const plat::MsgMap* GetThisMessageMap();
   static const plat::DispatchMap dispatchMap;
   static const plat::InterfaceMap interfaceMap;
 

@@ -8,6 +8,12 @@
 // exchange (CDataExchange::Fail) keeps the dialog open with the focus on the
 // failing field.
 //
+// Cancel, Escape and the close box (WM_CLOSE) run OnCancel, which ends the
+// dialog without reading anything. A control that loses the focus to the
+// Cancel button reads nothing either: UpdateData(TRUE) called while its
+// kill-focus notice is handled returns TRUE at once, so a field holding a
+// refused value can never keep Cancel from closing the dialog.
+//
 // CDataExchange and the standard exchange (DDX_) and validation (DDV_)
 // helpers: a field that cannot be read or is out of range is refused with a
 // message box (the exclamation icon) and fails the exchange.
@@ -40,7 +46,8 @@ class CDialog : public CWnd {
   int ModalResult() const { return result_; }
 
   // Shows (FALSE) or reads back and validates (TRUE) the data; FALSE when a
-  // field was refused.
+  // field was refused. A read asked for while a control loses the focus to
+  // the Cancel button reads nothing and returns TRUE.
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
   // The default button (the one that Enter presses): its id in the low word,
@@ -66,17 +73,26 @@ class CDialog : public CWnd {
   virtual void OnOK();
   virtual void OnCancel();
   afx_msg void OnHelp();
+  // The close box: the Cancel command (nothing but a beep while a Cancel
+  // button is disabled).
+  afx_msg void OnClose();
+  // Notes the kill-focus notices of controls that lose the focus to the
+  // Cancel button, then routes the command as every window does.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
 
  private:
   void BuildFromTemplate(const plat::DialogTemplate& dialogTemplate);
   void FocusFirstControl();
+  // Whether the focus is on this dialog's Cancel button.
+  bool FocusOnCancel() const;
 
   UINT templateId_ = 0;
   const char* templateName_ = nullptr;
   bool ended_ = false;
   int result_ = 0;
   UINT defId_ = 0;
+  bool focusToCancel_ = false;  // a control's loss of the focus to Cancel is being told
 };
 
 class CDataExchange {

@@ -14,8 +14,10 @@
 //   });
 //
 // A script is used once, by the next modal dialog with that template id or
-// title. A dialog without a script, or whose script returns without ending
-// it, ends with IDCANCEL and a trace.
+// title. A dialog without a script ends with IDCANCEL and a trace. A script
+// that returns without ending its dialog is a fault of the script: the dialog
+// ends with IDCANCEL, a trace is written and the script-fault handler is told
+// (the test main makes that a failure of the running test).
 #pragma once
 
 #include <functional>
@@ -113,6 +115,12 @@ void ScriptDialog(std::string_view title, DialogScript script);
 // Scripts registered and not used yet.
 int PendingDialogScripts();
 
+// Told of a script that returned without ending its dialog, with a message
+// that names the dialog. None (only the trace) until one is set; Reset keeps
+// it. Returns the previous handler.
+using ScriptFaultHandler = std::function<void(const std::string& message)>;
+ScriptFaultHandler SetScriptFaultHandler(ScriptFaultHandler handler);
+
 // Drives a running modal dialog as a user would, and reads its controls. The
 // input functions return false (and change nothing) when the control is
 // missing, hidden or disabled, or the dialog has ended.
@@ -156,6 +164,8 @@ class DialogDriver {
   bool Enter();
   // Escape: IDCANCEL.
   bool Escape();
+  // The close box of the dialog's caption (WM_CLOSE).
+  bool Close();
   // Clicks OK, Cancel.
   bool Ok() { return Click(IDOK); }
   bool Cancel();

@@ -89,6 +89,19 @@ const MsgMapEntry* FindMessageEntry(const MsgMap* map, UINT message, UINT code, 
                            HIWORD(static_cast<DWORD_PTR>(lp_)));                              \
      return 0;                                                                                 \
    }},
+// ON_WM_ERASEBKGND() is in plat/paint.h.
+#define ON_WM_SETCURSOR()                                                                      \
+  {WM_SETCURSOR, 0, 0, 0, [](TARN_MSG_PARAMS) -> LRESULT {                                     \
+     return TARN_MSG_SELF->OnSetCursor(TARN_MSG_WND(wp_), LOWORD(static_cast<DWORD_PTR>(lp_)),  \
+                                       HIWORD(static_cast<DWORD_PTR>(lp_)));                   \
+   }},
+// lParam: the child being activated; wParam: the one being deactivated.
+#define ON_WM_MDIACTIVATE()                                                                    \
+  {WM_MDIACTIVATE, 0, 0, 0, [](TARN_MSG_PARAMS) -> LRESULT {                                   \
+     TARN_MSG_SELF->OnMDIActivate(TARN_MSG_WND(lp_) == TARN_MSG_SELF, TARN_MSG_WND(lp_),         \
+                                  TARN_MSG_WND(wp_));                                          \
+     return 0;                                                                                 \
+   }},
 #define ON_WM_SETFOCUS() \
   {WM_SETFOCUS, 0, 0, 0, [](TARN_MSG_PARAMS) -> LRESULT { TARN_MSG_SELF->OnSetFocus(TARN_MSG_WND(wp_)); return 0; }},
 #define ON_WM_KILLFOCUS() \

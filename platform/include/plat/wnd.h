@@ -21,6 +21,8 @@
 #include "plat/uidefs.h"
 
 class CWnd;
+class CDC;
+class CFrameWnd;
 namespace plat::detail {
 // Tells a window's object that the window is gone (calls PostNcDestroy).
 void NotifyDestroyed(CWnd* wnd);
@@ -51,6 +53,9 @@ class CWnd : public CCmdTarget {
                       CWnd* parent, UINT id, LPVOID createParams = nullptr);
   BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect,
                 CWnd* parent, UINT id, LPVOID createParams = nullptr);
+  // Called by CreateEx before the window exists; may change the class, style,
+  // extended style and rectangle. FALSE refuses the creation.
+  virtual BOOL PreCreateWindow(CREATESTRUCT& create);
   virtual BOOL DestroyWindow();
   // Makes this object the receiver of an existing window's messages; the
   // window's class keeps its behaviour for what this object does not handle.
@@ -94,12 +99,22 @@ class CWnd : public CCmdTarget {
   void CheckDlgButton(int id, UINT check);
   UINT IsDlgButtonChecked(int id) const;
 
-  // Painting.
+  // Painting (plat/paint.h: BeginPaint and EndPaint, CPaintDC). The invalid
+  // region is kept as one rectangle, the union of what was invalidated.
   void Invalidate(BOOL erase = TRUE);
-  // Sends WM_PAINT now when the window is invalid, and validates it.
+  // Adds a rectangle of the client area (all of it when null) to the invalid region.
+  void InvalidateRect(LPCRECT rect, BOOL erase = TRUE);
+  // Sends WM_PAINT now when the window is invalid; the handler validates it
+  // (BeginPaint), else the window is validated after the message.
   void UpdateWindow();
   void ValidateRect(LPCRECT rect);
   BOOL IsInvalid() const;
+  // The invalid region's bounds; FALSE (and an empty rectangle) when valid.
+  BOOL GetUpdateRect(LPRECT rect, BOOL erase = FALSE);
+
+  // The frame window around this window (its nearest parent that is a
+  // CFrameWnd), or null.
+  CFrameWnd* GetParentFrame() const;
 
   // Messages.
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
@@ -113,7 +128,7 @@ class CWnd : public CCmdTarget {
 
   // Receives every message of the window: the message map first, then DefWindowProc.
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-  virtual const plat::MsgMap* GetMessageMap() const;
+  const plat::MsgMap* GetMessageMap() const override;
   BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
 
  protected:
@@ -133,6 +148,8 @@ class CWnd : public CCmdTarget {
   afx_msg void OnDestroy();
   afx_msg void OnClose();
   afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* dc);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnSetFocus(CWnd* oldWnd);
   afx_msg void OnKillFocus(CWnd* newWnd);
@@ -168,6 +185,10 @@ BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
 BOOL IsWindowVisible(HWND window);
 BOOL ShowWindow(HWND window, int command);
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+BOOL ValidateRect(HWND window, const RECT* rect);
+BOOL UpdateWindow(HWND window);
+BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL erase);
 HWND GetParent(HWND window);
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND window);

@@ -30,7 +30,20 @@ CCmdTarget::~CCmdTarget() {
   ASSERT(m_dwRef <= 1);
 }
 
-BOOL CCmdTarget::OnCmdMsg(UINT, int, void*, void*) { return FALSE; }
+BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void*, void*) {
+  const plat::MsgMapEntry* entry = plat::FindMessageEntry(GetMessageMap(), WM_COMMAND, static_cast<UINT>(code), id);
+  if (!entry) return FALSE;
+  entry->handler(this, MAKEWPARAM(static_cast<WORD>(id), static_cast<WORD>(code)), 0);
+  return TRUE;
+}
+
+const plat::MsgMap* CCmdTarget::GetThisMessageMap() {
+  static const plat::MsgMapEntry entries[] = {{0, 0, 0, 0, nullptr}};
+  static const plat::MsgMap map = {nullptr, &entries[0]};
+  return &map;
+}
+
+const plat::MsgMap* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
 
 const plat::InterfaceMap* CCmdTarget::GetInterfaceMap() const { return &interfaceMap; }
 

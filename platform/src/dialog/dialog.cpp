@@ -7,6 +7,7 @@
 #include "plat/backend.h"
 #include "plat/debug.h"
 #include "plat/resource.h"
+#include "plat/system.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -14,6 +15,7 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
   ON_COMMAND(IDOK, OnOK)
   ON_COMMAND(IDCANCEL, OnCancel)
   ON_COMMAND(IDHELP, OnHelp)
+  ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -32,6 +34,28 @@ bool TakesTabFocus(HWND window) {
   const DWORD style = window->style;
   return (style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
+
+// A notice that a control has lost the focus.
+bool IsKillFocusNotice(HWND control, WORD code) {
+  if (!control) return false;
+  if (plat::HasClass(control, "EDIT")) return code == EN_KILLFOCUS;
+  if (plat::HasClass(control, "COMBOBOX")) return code == CBN_KILLFOCUS;
+  if (plat::HasClass(control, "LISTBOX")) return code == LBN_KILLFOCUS;
+  return false;
+}
+
+// Restores a flag when a scope ends.
+class FlagScope {
+ public:
+  FlagScope(bool& flag, bool value) : flag_(flag), was_(flag) { flag_ = value; }
+  ~FlagScope() { flag_ = was_; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
+};
 
 bool IsPushButton(HWND window) {
   if (!plat::HasClass(window, "BUTTON")) return false;
@@ -133,6 +157,10 @@ void CDialog::FocusFirstControl() {
 }
 
 BOOL CDialog::UpdateData(BOOL saveAndValidate) {
+  if (saveAndValidate && focusToCancel_) {
+    TRACE("The focus goes to Cancel: the dialog data is not read\n");
+    return TRUE;
+  }
   CDataExchange dx(this, saveAndValidate);
   try {
     DoDataExchange(&dx);
@@ -153,6 +181,29 @@ void CDialog::OnOK() {
 }
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::OnClose() {
+  HWND cancel = ::GetDlgItem(m_hWnd, IDCANCEL);
+  if (cancel && !::IsWindowEnabled(cancel)) {
+    ::MessageBeep(MB_OK);
+    return;
+  }
+  OnCancel();
+}
+
+bool CDialog::FocusOnCancel() const {
+  HWND cancel = ::GetDlgItem(m_hWnd, IDCANCEL);
+  return cancel && ::GetFocus() == cancel;
+}
+
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // While a control tells that it lost the focus, the focus already is where
+  // it went.
+  HWND control = reinterpret_cast<HWND>(lParam);
+  const bool toCancel = IsKillFocusNotice(control, HIWORD(wParam)) && FocusOnCancel();
+  const FlagScope scope(focusToCancel_, focusToCancel_ || toCancel);
+  return CWnd::OnCommand(wParam, lParam);
+}
 
 void CDialog::OnHelp() { WinHelp(HID_BASE_RESOURCE + m_nIDHelp, HELP_CONTEXT); }
 

@@ -52,6 +52,7 @@ CWinApp::CWinApp(LPCSTR appName) : appName_(appName ? appName : ProgramName()) {
 }
 
 CWinApp::~CWinApp() {
+  DeleteDocTemplates();
   if (g_app == this) g_app = nullptr;
 }
 

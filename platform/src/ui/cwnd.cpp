@@ -40,12 +40,27 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   if (m_hWnd) return FALSE;
   HWND parentHandle = parent ? parent->m_hWnd : nullptr;
   if (parent && !plat::IsLive(parentHandle)) return FALSE;
-  HWND w = plat::NewWindow(className, windowName, style, rect, parentHandle, id);
-  w->exStyle = exStyle;
+  CREATESTRUCT cs;
+  cs.lpCreateParams = createParams;
+  cs.hwndParent = parentHandle;
+  cs.x = rect.left;
+  cs.y = rect.top;
+  cs.cx = rect.right - rect.left;
+  cs.cy = rect.bottom - rect.top;
+  cs.style = style;
+  cs.lpszName = windowName;
+  cs.lpszClass = className;
+  cs.dwExStyle = exStyle;
+  if (!PreCreateWindow(cs)) return FALSE;
+  HWND w = plat::NewWindow(cs.lpszClass, cs.lpszName, cs.style, CRect(cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy),
+                           parentHandle, id);
+  w->exStyle = cs.dwExStyle;
   w->wnd = this;
   m_hWnd = w;
   return plat::AnnounceCreation(w, createParams);
 }
+
+BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
 
 BOOL CWnd::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
 
@@ -156,23 +171,12 @@ UINT CWnd::IsDlgButtonChecked(int id) const {
   return static_cast<UINT>(::SendMessage(::GetDlgItem(m_hWnd, id), BM_GETCHECK));
 }
 
-void CWnd::Invalidate(BOOL) {
-  if (!plat::IsLive(m_hWnd)) return;
-  m_hWnd->invalid = true;
-  plat::GetBackend().WindowInvalidated(m_hWnd);
-}
-
-void CWnd::UpdateWindow() {
-  if (!plat::IsLive(m_hWnd) || !m_hWnd->invalid) return;
-  m_hWnd->invalid = false;
-  SendMessage(WM_PAINT);
-}
-
-void CWnd::ValidateRect(LPCRECT) {
-  if (plat::IsLive(m_hWnd)) m_hWnd->invalid = false;
-}
-
+void CWnd::Invalidate(BOOL erase) { ::InvalidateRect(m_hWnd, nullptr, erase); }
+void CWnd::InvalidateRect(LPCRECT rect, BOOL erase) { ::InvalidateRect(m_hWnd, rect, erase); }
+void CWnd::UpdateWindow() { ::UpdateWindow(m_hWnd); }
+void CWnd::ValidateRect(LPCRECT rect) { ::ValidateRect(m_hWnd, rect); }
 BOOL CWnd::IsInvalid() const { return plat::IsLive(m_hWnd) && m_hWnd->invalid; }
+BOOL CWnd::GetUpdateRect(LPRECT rect, BOOL erase) { return ::GetUpdateRect(m_hWnd, rect, erase); }
 
 // ---------------------------------------------------------------------------
 // Messages
@@ -199,7 +203,7 @@ void CWnd::WinHelp(DWORD data, UINT command) { plat::GetBackend().ShowHelp(m_hWn
 
 const plat::MsgMap* CWnd::GetThisMessageMap() {
   static const plat::MsgMapEntry entries[] = {{0, 0, 0, 0, nullptr}};
-  static const plat::MsgMap map = {nullptr, &entries[0]};
+  static const plat::MsgMap map = {&CCmdTarget::GetThisMessageMap, &entries[0]};
   return &map;
 }
 
@@ -226,11 +230,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) { return OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr, nullptr); }
 
 BOOL CWnd::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
-  const plat::MsgMapEntry* entry =
-      plat::FindMessageEntry(GetMessageMap(), WM_COMMAND, static_cast<UINT>(code), id);
-  if (!entry) return CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo);
-  entry->handler(this, MAKEWPARAM(static_cast<WORD>(id), static_cast<WORD>(code)), 0);
-  return TRUE;
+  return CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -246,6 +246,8 @@ int CWnd::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
 void CWnd::OnDestroy() { Default(); }
 void CWnd::OnClose() { Default(); }
 void CWnd::OnPaint() { Default(); }
+BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
+BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }
 void CWnd::OnSize(UINT, int, int) { Default(); }
 void CWnd::OnSetFocus(CWnd*) { Default(); }
 void CWnd::OnKillFocus(CWnd*) { Default(); }

@@ -99,6 +99,13 @@ LRESULT DefaultWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_CLOSE:
       ::DestroyWindow(window);
       return 0;
+    case WM_PAINT:
+      // Nobody painted: nothing is left to paint.
+      ::ValidateRect(window, nullptr);
+      return 0;
+    case WM_ERASEBKGND:
+      // Windows of the platform have no background brush: nothing to erase.
+      return TRUE;
     default:
       return 0;
   }

@@ -45,6 +45,8 @@ struct HWND__ {
   std::vector<HWND> children;  // in creation order
   CRect rect;                  // in the parent's client coordinates
   bool invalid = false;
+  CRect invalidRect;         // bounds of the invalid region, client coordinates
+  bool erasePending = false;  // the background is to be erased by the next BeginPaint
   bool destroyStarted = false;  // DestroyWindow has begun (WM_DESTROY being sent)
   bool destroying = false;      // gone for everyone but the destruction itself
   std::unique_ptr<plat::WindowClass> cls;
