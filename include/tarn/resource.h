@@ -278,6 +278,8 @@ constexpr UINT IDC_TARN_UPDATE_MAX_KEYPAD = 1243;
 
 // Strings of the device factory and the update-rate dialog.
 constexpr UINT IDS_TARN_NO_WINDOW_DEVICE = 50116;
+// The OLE presentation's device-context device could not be made.
+constexpr UINT IDS_TARN_NO_DC_DEVICE = 50117;
 // The view's window device could be made but not attached.
 constexpr UINT IDS_TARN_DEVICE_SETUP = 50119;
 constexpr UINT IDS_TARN_UPDATE_MIN_LOW = 50310;

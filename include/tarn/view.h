@@ -26,6 +26,7 @@
 #include "tarn/grid.h"
 
 class CTarnDoc;
+class CTarnOleServerDoc;
 class CTarnRenderEnv;
 class IRenderDevX;
 
@@ -63,6 +64,8 @@ class CTarnView : public CView {
   BOOL IsCameraModified() const { return cameraModified_; }
   // The view's document as a CTarnDoc (kind 0), else null.
   CTarnDoc* TarnDoc() const;
+  // The view's document as an OLE server document (kind 1), else null.
+  CTarnOleServerDoc* OleDoc() const;
   // The document's environment (through the document kind), or null.
   CTarnRenderEnv* RenderEnv() const;
 
@@ -161,6 +164,12 @@ class CTarnView : public CView {
   float PhysicalAspect(int cx, int cy);
   // Whether the configuration holds the camera height on aspect changes.
   static bool HoldsHeight();
+  // Runs `f` on the document through its kind (either class has the same
+  // hooks); false when the document is of neither kind.
+  template <class F>
+  bool WithDocument(F&& f) const;
+  // The OLE server document when it is in-place active in a container.
+  CTarnOleServerDoc* InPlaceOleDoc() const;
 
   WORD docKind_ = kTarnDoc;
   IRenderDevX* device_ = nullptr;
@@ -175,6 +184,8 @@ class CTarnView : public CView {
   CTarnGrid grid_;
   const void* cursor_ = nullptr;
 
-  // The environment resets the views' cameras to a new data space.
+  // The environment resets the views' cameras to a new data space; the OLE
+  // server document gives them its OLE camera and grid.
   friend class CTarnRenderEnv;
+  friend class CTarnOleServerDoc;
 };
