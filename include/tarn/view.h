@@ -20,6 +20,8 @@
 #pragma once
 
 #include "plat/docview.h"
+#include "plat/metafile.h"
+#include "plat/oledata.h"
 #include "plat/rect.h"
 #include "tarn/camera.h"
 #include "tarn/geometry.h"
@@ -135,6 +137,18 @@ class CTarnView : public CView {
   // Command 50022: the update-rate dialog.
   afx_msg void OnOptionsUpdateRate();
 
+  // ---- Export and clipboard
+  // The "Embed Source" data: a compound file with the 3D data's class and
+  // the view's picture as a T3D stream in its "Contents" stream; 1 with the
+  // storage in `medium`, 0 when the document records nothing. OLE, file and
+  // memory exceptions propagate.
+  int EmbedSourceData(STGMEDIUM* medium);
+  // The "Object Descriptor" data (the standard layout, UTF-16 strings) in a
+  // global block.
+  void ObjectDescriptorData(STGMEDIUM* medium, DWORD aspect, DWORD status);
+  // The class of the 3D data ("T3dview.Document").
+  static const CLSID kT3dClassId;
+
   // ---- Automation
   LPDISPATCH GetCurrentCamera();
   void SetCurrentCamera(LPDISPATCH camera);
@@ -146,6 +160,25 @@ class CTarnView : public CView {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
   afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+  // Commands 50015 Copy Special and 50016 Save Special (always enabled).
+  afx_msg void OnEditCopySpecial();
+  afx_msg void OnFileSaveSpecial();
+  // Mode 1 offers the 3D formats (when the document records them).
+  void DoCopySpecial(int mode);
+  void DoSaveSpecial(int mode);
+  void CopyBitmapToClipboard();
+  void CopyMetaToClipboard();
+  void Copy3DMetaToClipboard();
+  // Each writes its file beside `path` and renames it into place only when it
+  // is complete; otherwise a message names the file and says why, and an
+  // existing file stays as it was. TRUE when written.
+  BOOL SaveBitmapToFile(const char* path);
+  BOOL SaveMetaToFile(const char* path);
+  BOOL Save3DMetaToFile(const char* path);
+  // The view's picture through a bitmap device into `bitmap` (1 when drawn),
+  // and through a device-context device into a metafile.
+  int DrawToBitmap(CDC* dc, HBITMAP bitmap, const CRect& rect, const CTarnCamera& camera, float pixelsPerPoint);
+  int DrawToMeta(CMetaFileDC* dc, const CRect& rect, const CTarnCamera& camera);
   // Camera navigation (mouse buttons, zoom box, commands) joins here.
   DECLARE_MESSAGE_MAP()
   DECLARE_DISPATCH_MAP()
