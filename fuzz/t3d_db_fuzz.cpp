@@ -1,11 +1,14 @@
-// Fuzz target of the T3D database: any bytes are read as a T3D stream
-// (refused with the archive exception, or read as far as they go), resolved
-// against the environment an exported file carries after it (or one of the
-// target's own), played into a device that reads every value each call hands
-// it, and deleted. Damaged streams are not caller errors of the target, so
-// the reports they cause are only counted.
+// Fuzz target of the T3D database: any bytes that start with the stream's
+// start record are read as a T3D stream (refused with the archive exception,
+// or read as far as they go), resolved against the environment an exported
+// file carries after it (or one of the target's own), played into a device
+// that reads every value each call hands it and into the real OpenGL device
+// attached to a small bitmap, and deleted. A file's content is never a
+// caller error: a caller-error report ends the run as a finding.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <memory>
 
@@ -14,6 +17,7 @@
 #include "plat/headless.h"
 #include "plat/module.h"
 #include "tarn/camera.h"
+#include "tarn/config.h"
 #include "tarn/grid.h"
 #include "tarn/light.h"
 #include "tarn/material.h"
@@ -23,10 +27,13 @@
 #include "tarn/t3d_db.h"
 #include "tarn/t3d_stream.h"
 
+// Leaks inside Mesa's off-screen OpenGL (buffers it keeps for the life of the
+// process) are not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libOSMesa.so\n"; }
+
 namespace {
 
 volatile float g_sink = 0;
-volatile std::size_t g_reports = 0;
 
 template <class T>
 void Touch(int count, const T* const* values, bool optional) {
@@ -172,10 +179,37 @@ class TouchingDevice final : public IRenderDevX {
 
 bool Initialize() {
   static const bool attached = [] {
-    plat::SetAssertHandler([](const char*, int, const char*) { g_reports = g_reports + 1; });
+    // The OpenGL device module the build made, through the build tree's registry.
+    ::setenv("TARN_REGISTRY", TARN_BUILD_REGISTRY, 0);
+    plat::SetAssertHandler([](const char* file, int line, const char* expression) {
+      std::fprintf(stderr, "caller error at %s(%d): %s\n", file, line, expression);
+      __builtin_trap();
+    });
     return plat::AttachModules();
   }();
   return attached;
+}
+
+// Plays the database into the OpenGL device attached to a bitmap of 16 x 16,
+// as tarnview render does (the picture's own viewport). One device serves
+// every input: a playback leaves it out of its update and scene.
+void PlayIntoOpenGL(void* db) {
+  static IRenderDevX* device = [] {
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 16, 16);
+    ReleaseDC(nullptr, screen);
+    IRenderDevX* made = bitmap ? TarnConfig->RenderDev(CTarnConfig::bitmapDevice, 0) : nullptr;
+    if (!made) __builtin_trap();  // the module must be there, or nothing is fuzzed
+    RenderDevAttach attach;
+    attach.flags = RDX_ATTACH_VALID | RDX_ATTACH_BITMAP;
+    attach.kind = RDX_KIND_BITMAP;
+    attach.bitmap = bitmap;
+    if (made->Attach(&attach) != S_OK) __builtin_trap();
+    const RECT viewport{0, 0, 16, 16};
+    made->Viewport(&viewport);
+    return made;
+  }();
+  T3dDbDraw(db, device, T3D_DRAW_NO_VIEWPORT);
 }
 
 // The environment between the markers that follow the stream, or null when
@@ -205,6 +239,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CArchive ar(&file, CArchive::load);
   void* db = nullptr;
   try {
+    // As every reader of files does, the stream is read only when it starts
+    // with its start record.
+    DWORD first = 0;
+    if (!CSaveTable::GetId(ar, first) || first != t3d::kAttach) return 0;
     db = T3dDbRead(ar);
   } catch (const CArchiveException&) {
     return 0;
@@ -219,6 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     T3dDbResolve(db, carried ? carried.get() : env);
     T3dDbDraw(db, &device, 0);
     T3dDbDraw(db, &device, T3D_DRAW_CONTENT_ONLY | T3D_DRAW_NO_DOC_GRID);
+    PlayIntoOpenGL(db);
     T3dDbDelete(db);
   }
   plat::headless::Reset();

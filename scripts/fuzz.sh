@@ -8,6 +8,8 @@
 #   scripts/fuzz.sh                 every target, TARN_FUZZ_TIME seconds each (20)
 #   scripts/fuzz.sh save_tbl_fuzz   only the targets named
 #
+# TARN_FUZZ_MAX_LEN (default 1 MiB) is the longest input of the binary readers;
+# TARN_JOBS (default: every processor) the build's parallel jobs.
 # TARN_FUZZ_BUILD_DIR (default build/fuzz) is the build tree; the corpora grow
 # there from run to run.
 set -euo pipefail
@@ -15,7 +17,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${TARN_FUZZ_BUILD_DIR:-$root/build/fuzz}
 seconds=${TARN_FUZZ_TIME:-20}
-jobs=$(nproc)
+jobs=${TARN_JOBS:-$(nproc)}
 
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
@@ -48,6 +50,17 @@ export TARN_FUZZ_DIR=$work
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
+# The longest input each target is given. The seeds are small, and
+# libFuzzer's default (the longest seed) would never let an input reach a
+# large count: the binary readers get 1 MiB, enough for an array of 65535
+# twelve-byte elements; the text readers 4 KiB.
+max_len() {
+  case $1 in
+    texts_fuzz | scp3d_*) echo 4096 ;;
+    *) echo "${TARN_FUZZ_MAX_LEN:-1048576}" ;;
+  esac
+}
+
 failed=()
 for target in "${targets[@]}"; do
   [ -n "$target" ] || continue
@@ -58,7 +71,7 @@ for target in "${targets[@]}"; do
   inputs=("$corpus")
   [ -d "$seeds/$target" ] && inputs+=("$seeds/$target")
   if ! "$build/bin/$target" "${inputs[@]}" \
-      -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+      -max_total_time="$seconds" -max_len="$(max_len "$target")" -rss_limit_mb=2048 -timeout=10 \
       -artifact_prefix="$artifacts/" -print_final_stats=1 > "$work/$target.log" 2>&1; then
     tail -n 60 "$work/$target.log"
     echo "fuzz: $target found a fault; the input is in $artifacts/" >&2

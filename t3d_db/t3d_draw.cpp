@@ -46,7 +46,8 @@ void ObjectSlot<T>::Resolve(bool haveEnv, Lookup lookup) {
   }
   if (reference == 0 || !haveEnv) return;
   inUse = lookup(reference);
-  ASSERT(inUse != nullptr);
+  // A file may name what its environment lacks: that plays as null.
+  if (!inUse) TRACE("T3D stream: reference 0x%08X is not in the environment\n", reference);
   held = inUse != nullptr;
 }
 
@@ -66,120 +67,105 @@ void CT3dGridNode::Resolve(CTarnRenderEnv* env) {
 // ---------------------------------------------------------------------------
 // Drawing
 
-void CT3dCallNode::Draw(IRenderDevX* device) {
+HRESULT CT3dCallNode::Draw(IRenderDevX* device) {
   switch (Id()) {
     case kBeginDraw:
-      if (!db->Suppresses(T3D_DRAW_NO_DRAW)) device->BeginDraw(&db->drawKey);
-      break;
+      return db->Suppresses(T3D_DRAW_NO_DRAW) ? S_OK : device->BeginDraw(&db->drawKey);
     case kEndDraw:
-      if (!db->Suppresses(T3D_DRAW_NO_DRAW)) device->EndDraw(db->drawKey);
-      break;
+      return db->Suppresses(T3D_DRAW_NO_DRAW) ? S_OK : device->EndDraw(db->drawKey);
     case kEndUpdate:
-      if (!db->Suppresses(T3D_DRAW_NO_UPDATE)) device->EndUpdate(db->updateKey);
-      break;
-    case kPushXfm: device->PushXfm(); break;
-    case kPopXfm: device->PopXfm(); break;
-    case kPopMaterial: device->PopMaterial(); break;
-    case kBeginLights: device->BeginLights(); break;
-    case kEndLights: device->EndLights(); break;
-    default: break;
+      return db->Suppresses(T3D_DRAW_NO_UPDATE) ? S_OK : device->EndUpdate(db->updateKey);
+    case kPushXfm: return device->PushXfm();
+    case kPopXfm: return device->PopXfm();
+    case kPopMaterial: return device->PopMaterial();
+    case kBeginLights: return device->BeginLights();
+    case kEndLights: return device->EndLights();
+    default: return S_OK;
   }
 }
 
-void CT3dOptionsNode::Draw(IRenderDevX* device) {
+HRESULT CT3dOptionsNode::Draw(IRenderDevX* device) {
   if (!db->Suppresses(T3D_DRAW_NO_OPTIONS)) device->Options(options);
+  return S_OK;
 }
 
-void CT3dViewportNode::Draw(IRenderDevX* device) {
-  if (!db->Suppresses(T3D_DRAW_NO_VIEWPORT)) device->Viewport(&rect);
+HRESULT CT3dViewportNode::Draw(IRenderDevX* device) {
+  return db->Suppresses(T3D_DRAW_NO_VIEWPORT) ? S_OK : device->Viewport(&rect);
 }
 
-void CT3dBeginUpdateNode::Draw(IRenderDevX* device) {
-  if (!db->Suppresses(T3D_DRAW_NO_UPDATE)) device->BeginUpdate(&db->updateKey, values[0], values[1], values[2]);
+HRESULT CT3dBeginUpdateNode::Draw(IRenderDevX* device) {
+  if (db->Suppresses(T3D_DRAW_NO_UPDATE)) return S_OK;
+  return device->BeginUpdate(&db->updateKey, values[0], values[1], values[2]);
 }
 
-void CT3dClearNode::Draw(IRenderDevX* device) {
-  if (!db->Suppresses(T3D_DRAW_NO_CLEAR)) device->Clear(&background);
+HRESULT CT3dClearNode::Draw(IRenderDevX* device) {
+  return db->Suppresses(T3D_DRAW_NO_CLEAR) ? S_OK : device->Clear(&background);
 }
 
-void CT3dCameraNode::Draw(IRenderDevX* device) {
-  if (!db->Suppresses(T3D_DRAW_NO_CAMERA)) device->Camera(Camera(), axisMap.Played());
+HRESULT CT3dCameraNode::Draw(IRenderDevX* device) {
+  return db->Suppresses(T3D_DRAW_NO_CAMERA) ? S_OK : device->Camera(Camera(), axisMap.Played());
 }
 
-void CT3dTextNode::Draw(IRenderDevX* device) {
+HRESULT CT3dTextNode::Draw(IRenderDevX* device) {
   switch (Id()) {
-    case kBeginGroup: device->BeginGroup(Text()); break;
-    case kEndGroup: device->EndGroup(Text()); break;
-    default: device->LightTag(Text()); break;
+    case kBeginGroup: return device->BeginGroup(Text());
+    case kEndGroup: return device->EndGroup(Text());
+    default: return device->LightTag(Text());
   }
 }
 
-void CT3dBeginSectionNode::Draw(IRenderDevX* device) {
+HRESULT CT3dBeginSectionNode::Draw(IRenderDevX* device) {
   DWORD key = 0;
-  device->BeginSection(&key, values[0], values[1], values[2], values[3]);
+  const HRESULT hr = device->BeginSection(&key, values[0], values[1], values[2], values[3]);
   db->sectionMap.emplace_back(section, key);
+  return hr;
 }
 
-void CT3dEndSectionNode::Draw(IRenderDevX* device) {
+HRESULT CT3dEndSectionNode::Draw(IRenderDevX* device) {
   auto& map = db->sectionMap;
   while (!map.empty()) {
     const auto [section, deviceKey] = map.back();
     map.pop_back();
-    if (section == key) {
-      device->EndSection(deviceKey);
-      return;
-    }
+    if (section == key) return device->EndSection(deviceKey);
   }
+  return S_OK;
 }
 
-void CT3dXfmNode::Draw(IRenderDevX* device) {
-  if (Id() == kConcatXfm) {
-    device->ConcatXfm(&matrix);
-  } else {
-    device->SetXfm(&matrix);
-  }
+HRESULT CT3dXfmNode::Draw(IRenderDevX* device) {
+  return Id() == kConcatXfm ? device->ConcatXfm(&matrix) : device->SetXfm(&matrix);
 }
 
-void CT3dAxesNode::Draw(IRenderDevX* device) { device->PushAxes(axes.Played(), orientation); }
+HRESULT CT3dAxesNode::Draw(IRenderDevX* device) { return device->PushAxes(axes.Played(), orientation); }
 
-void CT3dMaterialNode::Draw(IRenderDevX* device) {
-  if (Id() == kPushMaterial) {
-    device->PushMaterial(material.inUse);
-  } else {
-    device->SetMaterial(material.inUse);
-  }
+HRESULT CT3dMaterialNode::Draw(IRenderDevX* device) {
+  return Id() == kPushMaterial ? device->PushMaterial(material.inUse) : device->SetMaterial(material.inUse);
 }
 
-void CT3dLightNode::Draw(IRenderDevX* device) { device->AddLight(light.inUse); }
+HRESULT CT3dLightNode::Draw(IRenderDevX* device) { return device->AddLight(light.inUse); }
 
-void CT3dGridNode::Draw(IRenderDevX* device) {
-  if (db->Suppresses(T3D_DRAW_NO_DOC_GRID) && IsDocumentDefaultGrid(grid.inUse)) return;
-  device->Grid(grid.inUse, axisSize, materials[0].inUse, materials[1].inUse, materials[2].inUse);
+HRESULT CT3dGridNode::Draw(IRenderDevX* device) {
+  if (db->Suppresses(T3D_DRAW_NO_DOC_GRID) && IsDocumentDefaultGrid(grid.inUse)) return S_OK;
+  return device->Grid(grid.inUse, axisSize, materials[0].inUse, materials[1].inUse, materials[2].inUse);
 }
 
-void CT3dVertexNode::Draw(IRenderDevX* device) {
+HRESULT CT3dVertexNode::Draw(IRenderDevX* device) {
   const int count = vertexCount;
   switch (Id()) {
-    case kPoints: device->Points(count, points.Pointers(), colours.Pointers()); break;
-    case kPolyline: device->Polyline(count, points.Pointers(), colours.Pointers()); break;
+    case kPoints: return device->Points(count, points.Pointers(), colours.Pointers());
+    case kPolyline: return device->Polyline(count, points.Pointers(), colours.Pointers());
     case kPolygon:
-      device->Polygon(count, points.Pointers(), colours.Pointers(), normals.Pointers(), extra.Pointers());
-      break;
+      return device->Polygon(count, points.Pointers(), colours.Pointers(), normals.Pointers(), extra.Pointers());
     case kPolygon2:
-      device->Polygon2(count, points.Pointers(), colours.Pointers(), normals.Pointers(), extra.Pointers());
-      break;
+      return device->Polygon2(count, points.Pointers(), colours.Pointers(), normals.Pointers(), extra.Pointers());
     default:
-      device->Mesh(rows, columns, points.Pointers(), colours.Pointers(), normals.Pointers(), extra.Pointers());
-      break;
+      return device->Mesh(rows, columns, points.Pointers(), colours.Pointers(), normals.Pointers(),
+                          extra.Pointers());
   }
 }
 
-void CT3dLinesNode::Draw(IRenderDevX* device) {
-  if (Id() == kLines) {
-    device->Lines(lines.Count(), lines.Pointers());
-  } else {
-    device->Halflines(lines.Count(), lines.Pointers());
-  }
+HRESULT CT3dLinesNode::Draw(IRenderDevX* device) {
+  return Id() == kLines ? device->Lines(lines.Count(), lines.Pointers())
+                        : device->Halflines(lines.Count(), lines.Pointers());
 }
 
 }  // namespace t3d
@@ -196,5 +182,33 @@ void T3dDbDraw(void* handle, IRenderDevX* device, DWORD flags) {
   ASSERT(device != nullptr);
   if (!db || !device) return;
   db->drawFlags = flags;
-  for (t3d::CT3dNode* node = db->First(); node; node = node->next) node->Draw(device);
+  db->refusedCalls = 0;
+  // What the device is asked comes from the file: its refusals are counted,
+  // and its checks are not the caller's errors.
+  plat::FileContentScope content;
+  // The brackets this playback opened and has not closed.
+  const bool ownUpdate = !db->Suppresses(T3D_DRAW_NO_UPDATE);
+  const bool ownDraw = !db->Suppresses(T3D_DRAW_NO_DRAW);
+  bool inUpdate = false, inDraw = false;
+  for (t3d::CT3dNode* node = db->First(); node; node = node->next) {
+    const HRESULT hr = node->Draw(device);
+    if (FAILED(hr) && hr != E_NOTIMPL) ++db->refusedCalls;
+    if (hr != S_OK) continue;
+    switch (node->Id()) {
+      case t3d::kBeginUpdate: inUpdate = inUpdate || ownUpdate; break;
+      case t3d::kEndUpdate: inUpdate = inUpdate && !ownUpdate; break;
+      case t3d::kBeginDraw: inDraw = inDraw || ownDraw; break;
+      case t3d::kEndDraw: inDraw = inDraw && !ownDraw; break;
+      default: break;
+    }
+  }
+  // A stream cut short inside its picture leaves no device in a scene or an
+  // update: what it opened is closed.
+  if (inDraw) device->EndDraw(db->drawKey);
+  if (inUpdate) device->EndUpdate(db->updateKey);
+}
+
+DWORD T3dDbRefusedCalls(void* handle) {
+  const t3d::CT3dDb* db = t3d::CT3dDb::FromHandle(handle);
+  return db ? db->refusedCalls : 0;
 }

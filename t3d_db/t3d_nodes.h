@@ -50,8 +50,8 @@ class CT3dNode {
   // Whether Resolve has anything to bind: the database resolves only these.
   virtual bool Binds() const { return false; }
   // Makes the device call of the record, unless the database's draw flags
-  // suppress it.
-  virtual void Draw(IRenderDevX* device) = 0;
+  // suppress it (S_OK then); returns the device's result.
+  virtual HRESULT Draw(IRenderDevX* device) = 0;
 
   DWORD Id() const { return id_; }
 
@@ -81,6 +81,8 @@ class CT3dDb : public CObject {
   // The database behind a caller's pointer, or null (reported) when the
   // pointer is no live database.
   static CT3dDb* FromHandle(void* handle);
+  // How many databases are alive.
+  static std::size_t LiveCount();
 
   void Append(CT3dNode* node);
   CT3dNode* First() const { return first_; }
@@ -95,6 +97,8 @@ class CT3dDb : public CObject {
   DWORD drawFlags = 0;
   DWORD updateKey = 0;
   DWORD drawKey = 0;
+  // The calls of the last playback that the device refused.
+  DWORD refusedCalls = 0;
   // Recorded section number and the key the device gave for it, innermost last.
   std::vector<std::pair<DWORD, DWORD>> sectionMap;
 
@@ -119,14 +123,14 @@ class CT3dCallNode final : public CT3dNode {
  public:
   using CT3dNode::CT3dNode;
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
 };
 
 class CT3dOptionsNode final : public CT3dNode {
  public:
   CT3dOptionsNode() : CT3dNode(kOptions) {}
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   DWORD options = 0;
 };
 
@@ -134,7 +138,7 @@ class CT3dViewportNode final : public CT3dNode {
  public:
   CT3dViewportNode() : CT3dNode(kViewport) {}
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   RECT rect{0, 0, 300, 300};
 };
 
@@ -142,7 +146,7 @@ class CT3dBeginUpdateNode final : public CT3dNode {
  public:
   CT3dBeginUpdateNode() : CT3dNode(kBeginUpdate) {}
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   WORD values[3] = {1, 1, 0};
 };
 
@@ -150,7 +154,7 @@ class CT3dClearNode final : public CT3dNode {
  public:
   CT3dClearNode() : CT3dNode(kClear) {}
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   CRGBf background{1.0f, 1.0f, 1.0f};
 };
 
@@ -168,7 +172,7 @@ class CT3dCameraNode final : public CT3dNode {
   CT3dCameraNode() : CT3dNode(kCamera) {}
   ~CT3dCameraNode() override;
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   const CTarnCamera* Camera() const;
   CTarnObj* camera = nullptr;  // the entry's variable: the camera read, owned
   AxisVectors axisMap;
@@ -179,7 +183,7 @@ class CT3dTextNode final : public CT3dNode {
  public:
   using CT3dNode::CT3dNode;
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   const wchar_t* Text() const { return static_cast<const wchar_t*>(text.elements); }
   CSaveArray text;  // in the database's arena, null when the record holds no text
 };
@@ -188,7 +192,7 @@ class CT3dBeginSectionNode final : public CT3dNode {
  public:
   CT3dBeginSectionNode() : CT3dNode(kBeginSection) {}
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   DWORD values[4] = {0, 0, 0, 0};
   DWORD section = 0;
 };
@@ -197,7 +201,7 @@ class CT3dEndSectionNode final : public CT3dNode {
  public:
   CT3dEndSectionNode() : CT3dNode(kEndSection) {}
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   DWORD key = 0;
 };
 
@@ -206,7 +210,7 @@ class CT3dXfmNode final : public CT3dNode {
  public:
   using CT3dNode::CT3dNode;
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   CXfm4x4f matrix;
 };
 
@@ -214,7 +218,7 @@ class CT3dAxesNode final : public CT3dNode {
  public:
   CT3dAxesNode() : CT3dNode(kPushAxes) {}
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   AxisVectors axes;
   WORD orientation = 0;
 };
@@ -252,7 +256,7 @@ class CT3dMaterialNode final : public CT3dNode {
   void Read(CArchive& ar) override;
   void Resolve(CTarnRenderEnv* env) override;
   bool Binds() const override { return true; }
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   ObjectSlot<CTarnMaterial> material;
 };
 
@@ -262,7 +266,7 @@ class CT3dLightNode final : public CT3dNode {
   void Read(CArchive& ar) override;
   void Resolve(CTarnRenderEnv* env) override;
   bool Binds() const override { return true; }
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   ObjectSlot<CTarnLight> light;
 };
 
@@ -272,7 +276,7 @@ class CT3dGridNode final : public CT3dNode {
   void Read(CArchive& ar) override;
   void Resolve(CTarnRenderEnv* env) override;
   bool Binds() const override { return true; }
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   ObjectSlot<CTarnGrid> grid;
   float axisSize = 0.0f;
   ObjectSlot<CTarnMaterial> materials[3];
@@ -307,7 +311,7 @@ class CT3dVertexNode final : public CT3dNode {
  public:
   using CT3dNode::CT3dNode;
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   // The number of vertices the call draws.
   int VertexCount() const { return vertexCount; }
 
@@ -325,7 +329,7 @@ class CT3dLinesNode final : public CT3dNode {
  public:
   using CT3dNode::CT3dNode;
   void Read(CArchive& ar) override;
-  void Draw(IRenderDevX* device) override;
+  HRESULT Draw(IRenderDevX* device) override;
   VertexArray<CLine3f> lines;
 };
 

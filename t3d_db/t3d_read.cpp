@@ -258,10 +258,8 @@ bool ReadNodes(CArchive& ar, t3d::CT3dDb& db) {
       return false;
     }
     if (!node) {
-      const int skipped = CSaveTable::Skip(ar);
-      ASSERT(skipped);
       // A record that cannot be skipped ends the stream: nothing after it can be found.
-      if (!skipped) return true;
+      if (!CSaveTable::Skip(ar)) return true;
       continue;
     }
     node->Read(ar);
@@ -275,14 +273,17 @@ void* T3dDbRead(CArchive& ar) {
   ASSERT(ar.IsLoading());
   if (!ar.IsLoading()) return nullptr;
   t3d::CT3dDb* db = nullptr;
+  // No memory for the database or for its place among the live ones: no
+  // database (the platform's memory exception is a std::bad_alloc too).
   try {
     db = new t3d::CT3dDb;
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
   DWORD id = 0;
-  const int found = CSaveTable::GetId(ar, id);
-  ASSERT(found && id == t3d::kAttach);
+  // The first record is the stream's start record; what a file holds there
+  // instead is skipped all the same (it is the file's fault, not the caller's).
+  if (!CSaveTable::GetId(ar, id) || id != t3d::kAttach) TRACE("T3D stream: no start record\n");
   CSaveTable::Skip(ar);
   try {
     if (!ReadNodes(ar, *db)) {

@@ -14,6 +14,7 @@
 
 #include "plat/gdi.h"
 #include "plat/wgl.h"
+#include "tarn/dev_server.h"
 #include "tarn/geometry.h"
 #include "tarn/grid.h"
 #include "tarn/light.h"
@@ -29,9 +30,12 @@ struct FrameRecord {
   WORD orientation = 0;
 };
 
-// One entry of the material stack.
+// One entry of the material stack. Entries share the material they hold
+// with the entries they were pushed from until a material of their own is
+// set, so a push of the current material costs the entry alone.
 struct MaterialEntry {
-  CTarnMaterial material;
+  const CTarnMaterial& Material() const { return *material; }
+  std::shared_ptr<const CTarnMaterial> material;
   WORD drawBits = 0;  // kDraw* bits, set when the material is applied
   DWORD blocked = 0;
   DWORD locked = 0;
@@ -115,17 +119,17 @@ class CGLDev final : public IRenderDevX {
   // current material entry, the light slots in use.
   const CXfm4x4f& ViewMatrix() const { return view_; }
   float Scale() const { return scale_; }
-  const MaterialEntry& CurrentMaterial() const { return *materials_.back(); }
+  const MaterialEntry& CurrentMaterial() const { return materials_.back(); }
   int MaterialDepth() const { return static_cast<int>(materials_.size()); }
   const LightSet& Lights() const { return *lights_.front(); }
 
  private:
   // ---- renddevx.cpp
-  HRESULT NeedDraw() const;
-  HRESULT NeedUpdateNotDraw() const;
+  HRESULT NeedDraw() const { return brackets_.NeedDraw(); }
+  HRESULT NeedUpdateNotDraw() const { return brackets_.NeedUpdateNotDraw(); }
   void Detach();
-  DWORD UpdateKey() const { return keyBase_; }
-  DWORD DrawKey() const { return keyBase_ + 1; }
+  DWORD UpdateKey() const { return brackets_.UpdateKey(); }
+  DWORD DrawKey() const { return brackets_.DrawKey(); }
 
   // ---- tgl_conf.cpp
   // Chooses and sets the pixel format on dc_ (double-buffered for a window),
@@ -154,8 +158,9 @@ class CGLDev final : public IRenderDevX {
   void ResetLights();
 
   // ---- tgl_draw.cpp
-  // Sends the vertices between glBegin(mode) and glEnd.
-  static void SendVertices(unsigned mode, int count, const CPoint3f* const* points, const CRGBf* const* colours,
+  // Sends the vertices between glBegin(mode) and glEnd, and flushes after
+  // every kFlushVertices of them.
+  void SendVertices(unsigned mode, int count, const CPoint3f* const* points, const CRGBf* const* colours,
                            const CUnitV3f* const* normals);
   // Clips and draws lines in world space; `from` is the start of each range.
   void DrawLines(int count, const CLine3f* const* lines, float from);
@@ -174,8 +179,7 @@ class CGLDev final : public IRenderDevX {
   HGDIOBJ previousBitmap_ = nullptr;
   HPALETTE palette_ = nullptr;
   RECT viewport_{0, 0, 0, 0};
-  int inUpdate_ = 0;
-  int inDraw_ = 0;
+  tarn::DeviceBrackets brackets_;
   WORD kind_ = 0;
   DWORD options_ = 0;
   CXfm4x4f view_;
@@ -185,11 +189,12 @@ class CGLDev final : public IRenderDevX {
   CXfmStack4x4f stack_;
   DWORD lockKey_ = 0;
   float scale_ = 1.0f;
-  std::vector<std::unique_ptr<MaterialEntry>> materials_;
+  static constexpr unsigned kFlushVertices = 1u << 16;
+  unsigned unflushedVertices_ = 0;
+  std::vector<MaterialEntry> materials_;  // the current entry last
   std::vector<std::unique_ptr<LightSet>> lights_;  // the first is in use
 
-  IUnknown* controlling_;
-  DWORD keyBase_;
+  tarn::DeviceIdentity identity_;
 };
 
 // The logical palette of a pixel format that needs one (PFD_NEED_PALETTE):

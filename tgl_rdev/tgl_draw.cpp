@@ -64,6 +64,14 @@ void CGLDev::SendVertices(unsigned mode, int count, const CPoint3f* const* point
     if (points[i]) glVertex3f(points[i]->x, points[i]->y, points[i]->z);
   }
   glEnd();
+  // A renderer may keep what it was sent until the picture ends; handing it
+  // over every so many vertices keeps the memory of one picture bounded by
+  // that, not by the size of the scene.
+  unflushedVertices_ += static_cast<unsigned>(count);
+  if (unflushedVertices_ >= kFlushVertices) {
+    glFlush();
+    unflushedVertices_ = 0;
+  }
 }
 
 HRESULT CGLDev::Points(int count, const CPoint3f* const* points, const CRGBf* const* colours) {
@@ -71,7 +79,7 @@ HRESULT CGLDev::Points(int count, const CPoint3f* const* points, const CRGBf* co
   if (count < 0 || (count > 0 && !points)) return E_INVALIDARG;
   glShadeModel(GL_FLAT);
   Lighting(false);
-  Colour(CurrentMaterial().material.PointColor());
+  Colour(CurrentMaterial().Material().PointColor());
   SendVertices(GL_POINTS, count, points, colours, nullptr);
   return S_OK;
 }
@@ -82,7 +90,7 @@ HRESULT CGLDev::Polyline(int count, const CPoint3f* const* points, const CRGBf* 
   const WORD bits = CurrentMaterial().drawBits;
   glShadeModel((bits & kDrawSmoothLines) ? GL_SMOOTH : GL_FLAT);
   Lighting((bits & kDrawLitLines) != 0);
-  Colour(CurrentMaterial().material.LineColor());
+  Colour(CurrentMaterial().Material().LineColor());
   SendVertices(GL_LINE_STRIP, count, points, colours, nullptr);
   return S_OK;
 }
@@ -91,7 +99,7 @@ HRESULT CGLDev::Polygon(int count, const CPoint3f* const* points, const CRGBf* c
                         const CUnitV3f* const* normals, const CPoint3f* const*) {
   if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
   if (count < 0 || (count > 0 && !points)) return E_INVALIDARG;
-  const CTarnMaterial& m = CurrentMaterial().material;
+  const CTarnMaterial& m = CurrentMaterial().Material();
   const WORD bits = CurrentMaterial().drawBits;
   const bool lit = (bits & kDrawLitFaces) != 0;
   struct Pass {
@@ -147,7 +155,7 @@ void CGLDev::DrawLines(int count, const CLine3f* const* lines, float from) {
   }
   glShadeModel(GL_FLAT);
   Lighting(false);
-  Colour(CurrentMaterial().material.LineColor());
+  Colour(CurrentMaterial().Material().LineColor());
   for (int i = 0; i < count; ++i) {
     if (!lines[i]) continue;
     CPoint3f origin;
@@ -189,7 +197,8 @@ HRESULT CGLDev::Grid(const CTarnGrid* grid, float size, const CTarnMaterial* axi
   if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
   if (!grid) return E_POINTER;
   if (grid->Attr() & CTarnGrid::kShowAxis) {
-    PushMaterial(axisMaterial);
+    // At the material stack's limit the axes take the current material.
+    const bool pushed = PushMaterial(axisMaterial) == S_OK;
     const CLine3f axes[3] = {{{0, 0, 0}, {1, 0, 0}}, {{0, 0, 0}, {0, 1, 0}}, {{0, 0, 0}, {0, 0, 1}}};
     const CLine3f* axisLines[3] = {&axes[0], &axes[1], &axes[2]};
     Halflines(3, axisLines);
@@ -200,7 +209,7 @@ HRESULT CGLDev::Grid(const CTarnGrid* grid, float size, const CTarnMaterial* axi
       const CPoint3f* ends[2] = {&v[edge[0]], &v[edge[1]]};
       Polyline(2, ends, nullptr);
     }
-    PopMaterial();
+    if (pushed) PopMaterial();
   }
   if (grid->Attr() & CTarnGrid::kShowPlanes) {
     void* pos = nullptr;
@@ -219,7 +228,9 @@ void CGLDev::DrawGridPlane(const CTarnGridPlane& plane, const CTarnMaterial* maj
   ASSERT(major != nullptr);
   if (!major) return;
   if (!(plane.Attr() & CTarnGridPlane::kMinorLines)) minor = nullptr;
-  PushXfm();
+  // At the transform stack's limit the plane is left out: its transform
+  // would replace the caller's.
+  if (PushXfm() != S_OK) return;
   ConcatXfm(&plane.Xfm());
   // The view volume's corners in the plane's frame, flattened onto z = 0.
   CPoint3f local[8];
@@ -237,7 +248,7 @@ void CGLDev::DrawGridPlane(const CTarnGridPlane& plane, const CTarnMaterial* maj
     if (attr & CTarnGridPlane::kMinYBounded) rect[1] = std::fmax(rect[1], limits[0].y);
     if (attr & CTarnGridPlane::kMaxXBounded) rect[2] = std::fmin(rect[2], limits[1].x);
     if (attr & CTarnGridPlane::kMaxYBounded) rect[3] = std::fmin(rect[3], limits[1].y);
-    PushMaterial(major);
+    const bool pushed = PushMaterial(major) == S_OK;
     void* pos = nullptr;
     do {
       const CTarnGridLine* family = plane.GridLineNext(pos);
@@ -247,7 +258,7 @@ void CGLDev::DrawGridPlane(const CTarnGridPlane& plane, const CTarnMaterial* maj
       if (kind == CTarnGridLine::kParallel) DrawLineFamily(*family, rect, minor);
       family->TarnRelease();
     } while (pos);
-    PopMaterial();
+    if (pushed) PopMaterial();
   }
   PopXfm();
 }
@@ -281,9 +292,9 @@ void CGLDev::DrawLineFamily(const CTarnGridLine& family, const float rect[4], co
     const float offset = static_cast<float>(k) * s;
     DrawPlaneLine(rect, nx, ny, dx, dy, offset);
     if (minor && n > 1) {
-      PushMaterial(minor);
+      const bool pushed = PushMaterial(minor) == S_OK;
       for (int j = 1; j < n; ++j) DrawPlaneLine(rect, nx, ny, dx, dy, offset + static_cast<float>(j) * s / n);
-      PopMaterial();
+      if (pushed) PopMaterial();
     }
   }
 }

@@ -28,9 +28,15 @@ void LightVector(GLenum light, GLenum which, float x, float y, float z, float w)
   glLightfv(light, which, v);
 }
 
-bool SameName(const wchar_t* a, const wchar_t* b) {
-  return std::wcscmp(a ? a : L"", b ? b : L"") == 0;
+// A material of the device's own, as the caller's was at the call.
+std::shared_ptr<const CTarnMaterial> CopyOf(const CTarnMaterial& m) {
+  auto copy = std::make_shared<CTarnMaterial>();
+  *copy = m;
+  return copy;
 }
+
+// Lights without a name are never the same light.
+bool SameName(const wchar_t* a, const wchar_t* b) { return a && b && std::wcscmp(a, b) == 0; }
 
 }  // namespace
 
@@ -39,15 +45,14 @@ bool SameName(const wchar_t* a, const wchar_t* b) {
 
 void CGLDev::ResetMaterials() {
   materials_.resize(1);
-  MaterialEntry& bottom = *materials_.front();
+  MaterialEntry& bottom = materials_.front();
   bottom.blocked = bottom.locked = 0;
-  const CTarnMaterial fresh;
-  bottom.material = fresh;
+  bottom.material = std::make_shared<const CTarnMaterial>();
 }
 
 void CGLDev::ApplyMaterial() {
-  MaterialEntry& entry = *materials_.back();
-  const CTarnMaterial& m = entry.material;
+  MaterialEntry& entry = materials_.back();
+  const CTarnMaterial& m = entry.Material();
   glPointSize(m.PointSize() * scale_);
   glLineWidth(m.LineWidth() * scale_);
   MaterialColour(GL_AMBIENT, m.AmbientEval(nullptr));
@@ -72,11 +77,12 @@ void CGLDev::ApplyMaterial() {
 
 HRESULT CGLDev::PushMaterial(const CTarnMaterial* material) {
   if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
-  if (materials_.back()->blocked) return ITF_S_ISBLOCKED;
+  if (materials_.back().blocked) return ITF_S_ISBLOCKED;
+  if (static_cast<int>(materials_.size()) >= RDX_MAX_MATERIAL_DEPTH) return E_OUTOFMEMORY;
   try {
-    auto entry = std::make_unique<MaterialEntry>();
-    entry->material = material ? *material : materials_.back()->material;
-    entry->drawBits = materials_.back()->drawBits;
+    MaterialEntry entry;
+    entry.material = material ? CopyOf(*material) : materials_.back().material;
+    entry.drawBits = materials_.back().drawBits;
     materials_.push_back(std::move(entry));
   } catch (const CMemoryException&) {
     return E_OUTOFMEMORY;
@@ -89,7 +95,7 @@ HRESULT CGLDev::PushMaterial(const CTarnMaterial* material) {
 
 HRESULT CGLDev::PopMaterial() {
   if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
-  if (materials_.back()->locked) return ITF_S_ISLOCKED;
+  if (materials_.back().locked) return ITF_S_ISLOCKED;
   if (materials_.size() == 1) return E_FAIL;
   materials_.pop_back();
   ApplyMaterial();
@@ -98,11 +104,15 @@ HRESULT CGLDev::PopMaterial() {
 
 HRESULT CGLDev::SetMaterial(const CTarnMaterial* material) {
   if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
-  MaterialEntry& entry = *materials_.back();
+  MaterialEntry& entry = materials_.back();
   if (entry.locked) return ITF_S_ISLOCKED;
   if (entry.blocked) return ITF_S_ISBLOCKED;
   if (!material) return E_POINTER;
-  entry.material = *material;
+  try {
+    entry.material = CopyOf(*material);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
   ApplyMaterial();
   return S_OK;
 }

@@ -29,6 +29,13 @@ void CGLDev::LoadModelview() const {
 }
 
 HRESULT CGLDev::PushXfm() {
+  if (stack_.Depth() >= RDX_MAX_XFM_DEPTH) return E_OUTOFMEMORY;
+  // Outside a scene a frame needs no record: nothing would free it, and only
+  // drawing reads the axes and orientation a record holds.
+  if (!brackets_.inDraw) {
+    stack_.Push();
+    return S_OK;
+  }
   const FrameRecord* top = TopRecord();
   auto* record = new FrameRecord(top ? *top : FrameRecord{axes_, 0});
   try {
@@ -42,6 +49,8 @@ HRESULT CGLDev::PushXfm() {
 }
 
 HRESULT CGLDev::PopXfm() {
+  // The scene's locked frame stays: a pop too many is refused.
+  if (stack_.IsLocked()) return E_FAIL;
   stack_.Pop(FreeRecord);
   LoadModelview();
   return S_OK;
@@ -63,7 +72,7 @@ HRESULT CGLDev::SetXfm(const CXfm4x4f* m) {
 
 HRESULT CGLDev::PushAxes(const CUnitV3f* axes, WORD orientation) {
   if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
-  PushXfm();
+  if (const HRESULT hr = PushXfm(); hr != S_OK) return hr;
   FrameRecord* record = TopRecord();
   if (axes) {
     // Undo the axes in force (on a copy), then turn to the new ones.

@@ -8,10 +8,11 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
-#include <stdexcept>
+#include <optional>
 #include <vector>
 
 #include "plat/afx.h"
+#include "plat/replace_file.h"
 #include "tarn/camera.h"
 #include "tarn/config.h"
 #include "tarn/document.h"
@@ -210,84 +211,88 @@ class DemoDocument : public CTarnDoc {
   const CTarnLight* sun_ = nullptr;
 };
 
-// Records the view's frame through the recording device, followed by the
-// environment between its markers, as an exported T3D file.
-bool Record(CTarnView& view, const PictureSize& size, const std::string& path, std::string& problem) {
-  const std::string temporary = path + ".part";
-  CFile file;
-  CFileException error;
-  if (!file.Open(temporary.c_str(), CFile::modeCreate | CFile::modeWrite, &error)) {
-    problem = "cannot be written: " + error.GetErrorMessage();
-    return false;
-  }
+// Records the view's frame through the recording device into `file`,
+// followed by the environment between its markers, as an exported T3D file.
+bool Record(CTarnView& view, const PictureSize& size, CFile& file, std::string& problem) {
   try {
     CArchive ar(&file, CArchive::store);
-    {
-      IRenderDevX* device = TarnConfig->RenderDev(CTarnConfig::archiveDevice, 0);
-      if (!device) throw std::runtime_error("no recording device could be created");
-      RenderDevAttach attach;
-      attach.flags = RDX_ATTACH_VALID | RDX_ATTACH_ARCHIVE | RDX_ATTACH_ENV;
-      attach.kind = RDX_KIND_ARCHIVE;
-      attach.archive = &ar;
-      attach.env = view.RenderEnv();
-      if (device->Attach(&attach) == S_OK) {
-        const RECT viewport{0, 0, size.width, size.height};
-        device->Viewport(&viewport);
-        DrawViewFrame(device, view);
-      }
-      device->Release();  // writes the end record
+    IRenderDevX* device = TarnConfig->RenderDev(CTarnConfig::archiveDevice, 0);
+    if (!device) {
+      problem = "no recording device could be created (is the registry file of the build in TARN_REGISTRY?)";
+      ar.Abort();
+      return false;
     }
+    RenderDevAttach attach;
+    attach.flags = RDX_ATTACH_VALID | RDX_ATTACH_ARCHIVE | RDX_ATTACH_ENV;
+    attach.kind = RDX_KIND_ARCHIVE;
+    attach.archive = &ar;
+    attach.env = view.RenderEnv();
+    if (device->Attach(&attach) == S_OK) {
+      const RECT viewport{0, 0, size.width, size.height};
+      device->Viewport(&viewport);
+      DrawViewFrame(device, view);
+    }
+    device->Release();  // writes the end record
     ar << CSaveTable(t3d::kEnvStart, 0, nullptr);
     view.RenderEnv()->Serialize(ar);
     ar << CSaveTable(t3d::kEnvEnd, 0, nullptr);
     ar.Close();
-    file.Close();
   } catch (const CException& e) {
-    problem = std::string("cannot be written: ") + e.GetErrorMessage();
-    file.Abort();
-    std::remove(temporary.c_str());
-    return false;
-  } catch (const std::runtime_error& e) {
-    problem = e.what();
-    file.Abort();
-    std::remove(temporary.c_str());
-    return false;
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    problem = "cannot be replaced";
-    std::remove(temporary.c_str());
+    problem = "cannot be written: " + plat::FailureReason(e);
     return false;
   }
   return true;
 }
 
+bool SameTarget(const std::string& a, const std::string& b) {
+  return a == b || (plat::IsStandardOutput(a) && plat::IsStandardOutput(b));
+}
+
+int Failed(const Streams& streams, const std::string& path, const std::string& problem) {
+  std::fprintf(streams.err, "tarnview: %s: %s\n", path.c_str(), problem.c_str());
+  return kExitFailed;
+}
+
 }  // namespace
 
-int Demo(const DemoOptions& options, std::FILE* err) {
-  DemoDocument document(options.size);
+int RunDemo(const Arguments& args, const Streams& streams) {
+  const std::string picture = args.output.value_or("demo.png");
+  if (args.t3d && SameTarget(picture, *args.t3d)) {
+    std::fprintf(streams.err, "tarnview: -o and --t3d name the same file (tarnview --help shows the usage)\n");
+    return kExitUsage;
+  }
+  DemoDocument document(args.size);
   if (!document.Complete()) {
-    std::fprintf(err, "tarnview: the demo scene could not be built\n");
-    return 1;
+    std::fprintf(streams.err, "tarnview: the demo scene could not be built\n");
+    return kExitFailed;
   }
-  // The document drawn by a view on a headless window, as an application's is.
-  PictureWindow window(document, RUNTIME_CLASS(CTarnView), options.size);
+  // Both targets are checked, and their temporaries made, before either is written.
+  plat::CFileReplacement pictureOut(picture);
+  if (!pictureOut.Begin()) return Failed(streams, picture, pictureOut.Error());
+  std::optional<plat::CFileReplacement> t3dOut;
+  if (args.t3d) {
+    t3dOut.emplace(*args.t3d);
+    if (!t3dOut->Begin()) return Failed(streams, *args.t3d, t3dOut->Error());
+  }
+
   std::string problem;
+  // The document drawn by a view on a headless window, as an application's is.
+  PictureWindow window(document, RUNTIME_CLASS(CTarnView), args.size);
   HBITMAP bitmap = window.Capture(problem);
-  if (!bitmap) {
-    std::fprintf(err, "tarnview: %s: %s\n", options.picture.c_str(), problem.c_str());
-    return 1;
+  if (!bitmap) return Failed(streams, picture, problem);
+  bool written = false;
+  try {
+    written = WritePicture(bitmap, IsPngName(picture), pictureOut.File(), problem);
+  } catch (const CException& e) {
+    problem = "cannot be written: " + plat::FailureReason(e);
   }
-  const bool written = WritePicture(bitmap, options.picture, problem);
   DeleteObject(bitmap);
-  if (!written) {
-    std::fprintf(err, "tarnview: %s: %s\n", options.picture.c_str(), problem.c_str());
-    return 1;
-  }
-  if (!options.t3d.empty() && !Record(*window.View(), options.size, options.t3d, problem)) {
-    std::fprintf(err, "tarnview: %s: %s\n", options.t3d.c_str(), problem.c_str());
-    return 1;
-  }
-  return 0;
+  if (!written) return Failed(streams, picture, problem);
+  if (t3dOut && !Record(*window.View(), args.size, t3dOut->File(), problem)) return Failed(streams, *args.t3d, problem);
+
+  if (!pictureOut.Commit()) return Failed(streams, picture, pictureOut.Error());
+  if (t3dOut && !t3dOut->Commit()) return Failed(streams, *args.t3d, t3dOut->Error());
+  return kExitDone;
 }
 
 }  // namespace tarnview

@@ -2,21 +2,16 @@
 // recorded as a T3D file; tarnview render: a T3D file replayed into a picture.
 #pragma once
 
-#include <cstdio>
-#include <string>
-
-#include "picture.h"
+#include "command_line.h"
 
 namespace tarnview {
 
-struct DemoOptions {
-  std::string picture = "demo.png";
-  std::string t3d;  // empty: no recording
-  PictureSize size;
-};
+// demo [-o PICTURE] [--t3d FILE] [--size WxH]: both outputs are checked
+// (their temporaries made) before either is written.
+int RunDemo(const Arguments& args, const Streams& streams);
 
-int Demo(const DemoOptions& options, std::FILE* err);
-
-int Render(const char* t3dPath, const std::string& picture, const PictureSize& size, std::FILE* err);
+// render FILE.t3d -o PICTURE [--size WxH]: a file that dump calls damaged
+// gets one line naming the record and its offset, and no picture.
+int RunRender(const Arguments& args, const Streams& streams);
 
 }  // namespace tarnview

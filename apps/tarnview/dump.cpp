@@ -3,9 +3,13 @@
 // then the environment between the markers that follow the stream.
 #include "dump.h"
 
+#include <cerrno>
 #include <cstdarg>
+#include <cstring>
+#include <memory>
 #include <string>
 
+#include "input.h"
 #include "plat/afx.h"
 #include "plat/text.h"
 #include "tarn/camera.h"
@@ -84,6 +88,9 @@ std::string Vertices(CArchive& ar, DWORD id) {
     Read(ar, id, {{SaveCode(kKindPoints, 1), &points.desc}, {SaveCode(kKindVectors, 2), &colours.desc},
                   {SaveCode(kKindVectors, 3), &normals.desc}, {SaveCode(kKindPoints, 4), &extra.desc}});
   }
+  // A mesh draws rows x columns of the points: a file that has fewer is damaged.
+  if (id == kMesh && static_cast<long long>(rows) * columns > points.Count())
+    AfxThrowArchiveException(CArchiveException::none);
   std::string text = id == kMesh ? Format("rows %u, columns %u, ", rows, columns) : "";
   text += Format("points %d, colours %d", points.Count(), colours.Count());
   if (id == kPolygon || id == kPolygon2 || id == kMesh)
@@ -206,7 +213,8 @@ struct Problem {
 
 [[noreturn]] void Fail(std::string what) { throw Problem{std::move(what)}; }
 
-// Lists the records of the stream; the archive is left after its end record.
+// Lists the records of the stream on `out` (when given); the archive is left
+// after its end record.
 void DumpStream(CArchive& ar, std::FILE* out) {
   DWORD id = 0;
   if (!CSaveTable::GetId(ar, id)) Fail("not a T3D stream (it does not start with a record)");
@@ -226,16 +234,19 @@ void DumpStream(CArchive& ar, std::FILE* out) {
         Fail(Format("damaged: record 0x%08X at offset %llu runs past the end of the file", id,
                     static_cast<unsigned long long>(at)));
       }
-    } catch (const CArchiveException&) {
-      Fail(Format("damaged: record 0x%08X at offset %llu", id, static_cast<unsigned long long>(at)));
+    } catch (const CArchiveException& e) {
+      Fail(Format("damaged: record 0x%08X%s%s at offset %llu: %s", id, name ? " " : "", name ? name : "",
+                  static_cast<unsigned long long>(at), e.what()));
     }
-    std::fprintf(out, "0x%08X %s%s%s\n", id, name ? name : "(unknown record)", details.empty() ? "" : " ",
-                 details.c_str());
+    if (out)
+      std::fprintf(out, "0x%08X %s%s%s\n", id, name ? name : "(unknown record)", details.empty() ? "" : " ",
+                   details.c_str());
     if (id == kDetach) return;
   }
 }
 
-// Lists the environment between the markers that may follow the stream.
+// Lists the environment between the markers that may follow the stream on
+// `out` (when given).
 void DumpEnvironment(CArchive& ar, std::FILE* out) {
   DWORD id = 0;
   if (!CSaveTable::GetId(ar, id) || id != kEnvStart) return;
@@ -247,42 +258,64 @@ void DumpEnvironment(CArchive& ar, std::FILE* out) {
   } catch (const CArchiveException&) {
     Fail(Format("damaged: the environment at offset %llu", static_cast<unsigned long long>(at)));
   }
-  std::fprintf(out, "environment\n");
-  ListCollection(out, "materials", env, &CTarnRenderEnv::MaterialNext);
-  ListCollection(out, "lights", env, &CTarnRenderEnv::LightNext);
-  ListCollection(out, "cameras", env, &CTarnRenderEnv::CameraNext);
-  ListCollection(out, "grids", env, &CTarnRenderEnv::GridNext);
+  if (out) {
+    std::fprintf(out, "environment\n");
+    ListCollection(out, "materials", env, &CTarnRenderEnv::MaterialNext);
+    ListCollection(out, "lights", env, &CTarnRenderEnv::LightNext);
+    ListCollection(out, "cameras", env, &CTarnRenderEnv::CameraNext);
+    ListCollection(out, "grids", env, &CTarnRenderEnv::GridNext);
+  }
   // Records that a later writer put after the body come before the end marker.
   for (;;) {
     if (!CSaveTable::GetId(ar, id)) Fail("damaged: the environment has no end marker");
-    if (id == kEnvEnd) return;
+    if (id == kEnvEnd) break;
     if (!CSaveTable::Skip(ar)) Fail("damaged: a record after the environment runs past the end of the file");
+  }
+  // The end marker is a whole record, its terminator included.
+  const ULONGLONG marker = ar.Tell();
+  try {
+    ar >> CSaveTable(kEnvEnd, 0, nullptr);
+  } catch (const CArchiveException&) {
+    Fail(Format("damaged: the environment's end marker at offset %llu has no terminator",
+                static_cast<unsigned long long>(marker)));
   }
 }
 
 }  // namespace
 
-int Dump(const char* path, std::FILE* out, std::FILE* err) {
-  CFile file;
-  CFileException error;
-  if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
-    std::fprintf(err, "tarnview: %s: cannot be opened: %s\n", path, error.GetErrorMessage().c_str());
-    return 2;
-  }
+bool ListT3d(CArchive& ar, std::FILE* out, std::string& problem) {
   try {
-    CArchive ar(&file, CArchive::load);
     DumpStream(ar, out);
     DumpEnvironment(ar, out);
-  } catch (const Problem& problem) {
-    std::fflush(out);
-    std::fprintf(err, "tarnview: %s: %s\n", path, problem.what.c_str());
-    return 2;
+  } catch (const Problem& p) {
+    problem = p.what;
+    return false;
   } catch (const CException& e) {
-    std::fflush(out);
-    std::fprintf(err, "tarnview: %s: %s\n", path, e.GetErrorMessage().c_str());
-    return 2;
+    problem = "damaged: " + e.GetErrorMessage();
+    return false;
   }
-  return 0;
+  return true;
+}
+
+int RunDump(const Arguments& args, const Streams& streams) {
+  const std::string& path = args.files[0];
+  std::string problem;
+  std::unique_ptr<CFile> file = OpenInput(path, problem);
+  bool listed = false;
+  if (file) {
+    CArchive ar(file.get(), CArchive::load);
+    listed = ListT3d(ar, streams.out, problem);
+  }
+  if (!listed) {
+    std::fflush(streams.out);
+    std::fprintf(streams.err, "tarnview: %s: %s\n", path.c_str(), problem.c_str());
+    return kExitFailed;
+  }
+  if (std::fflush(streams.out) != 0 || std::ferror(streams.out)) {
+    std::fprintf(streams.err, "tarnview: standard output: cannot be written: %s\n", std::strerror(errno));
+    return kExitFailed;
+  }
+  return kExitDone;
 }
 
 }  // namespace tarnview

@@ -4,9 +4,6 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <strings.h>
 #include <vector>
 
@@ -20,12 +17,6 @@
 namespace tarnview {
 
 namespace {
-
-constexpr int kMaxSide = 8192;
-
-bool EndsWithPng(const std::string& path) {
-  return path.size() >= 4 && ::strcasecmp(path.c_str() + path.size() - 4, ".png") == 0;
-}
 
 // The bitmap's pixels read as device-independent bits of `bitCount`, bottom-up.
 bool ReadBits(HBITMAP bitmap, const BITMAP& bm, WORD bitCount, std::vector<BYTE>& bits, BITMAPINFOHEADER& header) {
@@ -57,7 +48,7 @@ WORD FileBitCount(int n) {
   return 32;
 }
 
-bool WriteBmp(std::FILE* out, HBITMAP bitmap, const BITMAP& bm, std::string& problem) {
+bool WriteBmp(CFile& out, HBITMAP bitmap, const BITMAP& bm, std::string& problem) {
   const WORD bitCount = FileBitCount(bm.bmPlanes * bm.bmBitsPixel);
   if (bitCount < 24) {
     problem = "a bitmap of fewer than 24 bits per pixel is not written";
@@ -74,11 +65,13 @@ bool WriteBmp(std::FILE* out, HBITMAP bitmap, const BITMAP& bm, std::string& pro
   file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
   file.bfSize = file.bfOffBits + info.biSizeImage;
   // Little-endian on this platform, as the format wants.
-  return std::fwrite(&file, sizeof file, 1, out) == 1 && std::fwrite(&info, sizeof info, 1, out) == 1 &&
-         std::fwrite(bits.data(), 1, bits.size(), out) == bits.size();
+  out.Write(&file, sizeof file);
+  out.Write(&info, sizeof info);
+  out.Write(bits.data(), static_cast<UINT>(bits.size()));
+  return true;
 }
 
-bool WritePng(std::FILE* out, HBITMAP bitmap, const BITMAP& bm, std::string& problem) {
+bool WritePng(CFile& out, HBITMAP bitmap, const BITMAP& bm, std::string& problem) {
   std::vector<BYTE> bits;
   BITMAPINFOHEADER info;
   if (!ReadBits(bitmap, bm, 24, bits, info)) {
@@ -102,25 +95,30 @@ bool WritePng(std::FILE* out, HBITMAP bitmap, const BITMAP& bm, std::string& pro
   image.width = static_cast<png_uint_32>(bm.bmWidth);
   image.height = static_cast<png_uint_32>(bm.bmHeight);
   image.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_stdio(&image, out, 0, rgb.data(), 0, nullptr)) {
-    problem = image.message[0] ? image.message : "the PNG image could not be written";
+  // The encoder writes into memory (asked first for the size it needs), the
+  // file gets the image in one write.
+  png_alloc_size_t length = 0;
+  std::vector<BYTE> encoded;
+  if (png_image_write_to_memory(&image, nullptr, &length, 0, rgb.data(), 0, nullptr)) {
+    encoded.resize(length);
+    if (!png_image_write_to_memory(&image, encoded.data(), &length, 0, rgb.data(), 0, nullptr)) length = 0;
+  }
+  if (length == 0) {
+    problem = image.message[0] ? image.message : "the PNG image could not be encoded";
+    png_image_free(&image);
     return false;
   }
+  out.Write(encoded.data(), static_cast<UINT>(length));
   return true;
 }
 
 }  // namespace
 
-bool ParseSize(const char* text, PictureSize& size) {
-  int w = 0;
-  int h = 0;
-  char tail = 0;
-  if (!text || std::sscanf(text, "%dx%d%c", &w, &h, &tail) != 2) return false;
-  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return false;
-  size.width = w;
-  size.height = h;
-  return true;
+bool IsPngName(const std::string& path) {
+  return path.size() >= 4 && ::strcasecmp(path.c_str() + path.size() - 4, ".png") == 0;
 }
+
+IMPLEMENT_DYNCREATE(BareView, CTarnView)
 
 void UsePictureScreen() { plat::headless::SetScreen({1440, 1080, 508, 381, 32}); }
 
@@ -195,31 +193,13 @@ void DrawViewFrame(IRenderDevX* device, CTarnView& view) {
   device->EndUpdate(update);
 }
 
-bool WritePicture(HBITMAP bitmap, const std::string& path, std::string& problem) {
+bool WritePicture(HBITMAP bitmap, bool png, CFile& out, std::string& problem) {
   BITMAP bm{};
   if (!GetObject(bitmap, sizeof bm, &bm)) {
     problem = "the bitmap could not be described";
     return false;
   }
-  const std::string temporary = path + ".part";
-  std::FILE* out = std::fopen(temporary.c_str(), "wb");
-  if (!out) {
-    problem = std::string("cannot be written: ") + std::strerror(errno);
-    return false;
-  }
-  const bool written = EndsWithPng(path) ? WritePng(out, bitmap, bm, problem) : WriteBmp(out, bitmap, bm, problem);
-  const bool closed = std::fclose(out) == 0;
-  if (!written || !closed) {
-    if (written) problem = "cannot be written completely";
-    std::remove(temporary.c_str());
-    return false;
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    problem = std::string("cannot be replaced: ") + std::strerror(errno);
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  return png ? WritePng(out, bitmap, bm, problem) : WriteBmp(out, bitmap, bm, problem);
 }
 
 }  // namespace tarnview

@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "plat/file.h"
 #include "plat/gdi.h"
 #include "tarn/renddevx.h"
 
+#include "tarn/view.h"
+
 class CFrameWnd;
 class CTarnDoc;
-class CTarnView;
 struct CRuntimeClass;
 
 namespace tarnview {
@@ -21,14 +23,21 @@ struct PictureSize {
   int height = 480;
 };
 
-// Parses "WxH" (each 1 to 8192); false for anything else.
-bool ParseSize(const char* text, PictureSize& size);
-
 // The headless screen tarnview draws for: 72 pixels per inch with square
 // pixels (1440 x 1080 pixels on 508 x 381 mm), so that a point of a line
 // width or point size is one pixel and a view's shape is its size in pixels.
 // Called before the libraries start, which measure the screen.
 void UsePictureScreen();
+
+// A view that draws no interface of its own (no grid, no axes), for
+// documents that draw the whole picture: a replayed stream, which carries
+// the grid of the view that recorded it, or a model.
+class BareView : public CTarnView {
+  DECLARE_DYNCREATE(BareView)
+
+ public:
+  void OnDrawInterface(IRenderDevX*) const override {}
+};
 
 // A headless frame window whose client area, of `size`, is a view of the
 // document (of `viewClass`, a CTarnView), drawing through its window device.
@@ -60,11 +69,14 @@ class PictureWindow {
 // picture.
 void DrawViewFrame(IRenderDevX* device, CTarnView& view);
 
-// Writes the bitmap to `path`: a PNG image when the name ends in ".png"
-// (any case), else a bitmap file with its 14-byte file header, the 40-byte
-// info header (with its colour table below 24 bits) and the rows bottom-up.
-// The file is written beside and renamed into place. False with the reason
-// in `problem`.
-bool WritePicture(HBITMAP bitmap, const std::string& path, std::string& problem);
+// Whether a picture of this file name is a PNG image (the name ends in
+// ".png", any case); other names get bitmap files.
+bool IsPngName(const std::string& path);
+
+// Writes the bitmap into `out`: a PNG image, or a bitmap file with its
+// 14-byte file header, the 40-byte info header and the rows bottom-up
+// (24 or 32 bits per pixel). False with the reason in `problem`; a failed
+// write of the file raises CFileException.
+bool WritePicture(HBITMAP bitmap, bool png, CFile& out, std::string& problem);
 
 }  // namespace tarnview

@@ -1,11 +1,14 @@
-// tarnview render: a T3D file read into the T3D database, bound to the
-// environment that follows its stream, and replayed by a document into a view
-// on a headless window at the picture's size.
+// tarnview render: a T3D file checked as dump checks it, read into the T3D
+// database, bound to the environment that follows its stream, and replayed
+// by a document into a view on a headless window at the picture's size.
 #include "demo.h"
 
 #include <memory>
 
+#include "import.h"
+#include "input.h"
 #include "plat/afx.h"
+#include "plat/replace_file.h"
 #include "tarn/camera.h"
 #include "tarn/document.h"
 #include "tarn/rendenv.h"
@@ -13,15 +16,12 @@
 #include "tarn/t3d_db.h"
 #include "tarn/t3d_stream.h"
 #include "tarn/view.h"
+#include "t3d_file.h"
 
 namespace tarnview {
 
 namespace {
 
-struct DbDeleter {
-  void operator()(void* db) const { T3dDbDelete(db); }
-};
-using Db = std::unique_ptr<void, DbDeleter>;
 
 // A device that only notes the picture's background and camera as a stream
 // plays them (the first of each); every other call is accepted and dropped.
@@ -113,77 +113,52 @@ class ReplayDocument : public CTarnDoc {
   Db db;  // freed before the environment, whose members it holds
 };
 
-// The view of a replayed stream: the stream carries the interface (grid and
-// axes) that the recording view drew, so this one draws none of its own.
-class ReplayView : public CTarnView {
-  DECLARE_DYNCREATE(ReplayView)
 
- public:
-  void OnDrawInterface(IRenderDevX*) const override {}
-};
-IMPLEMENT_DYNCREATE(ReplayView, CTarnView)
-
-// Reads the stream and the environment after it; false with the reason.
-bool ReadFile(const char* path, Db& db, CTarnRenderEnv& env, std::string& problem) {
-  CFile file;
-  CFileException error;
-  if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
-    problem = "cannot be opened: " + error.GetErrorMessage();
-    return false;
-  }
-  try {
-    CArchive ar(&file, CArchive::load);
-    DWORD id = 0;
-    if (!CSaveTable::GetId(ar, id) || id != t3d::kAttach) {
-      problem = "not a T3D stream (it does not start with the stream's start record)";
-      return false;
-    }
-    ar.SeekTo(0);
-    db.reset(T3dDbRead(ar));
-    if (!db) {
-      problem = "out of memory while reading";
-      return false;
-    }
-    if (CSaveTable::GetId(ar, id) && id == t3d::kEnvStart) {
-      CSaveTable::Skip(ar);
-      env.Serialize(ar);
-    }
-  } catch (const CException& e) {
-    problem = "damaged: " + e.GetErrorMessage();
-    return false;
-  }
-  return true;
+int Failed(const Streams& streams, const std::string& path, const std::string& problem) {
+  std::fprintf(streams.err, "tarnview: %s: %s\n", path.c_str(), problem.c_str());
+  return kExitFailed;
 }
 
 }  // namespace
 
-int Render(const char* t3dPath, const std::string& picture, const PictureSize& size, std::FILE* err) {
+int RunRender(const Arguments& args, const Streams& streams) {
+  const std::string& input = args.files[0];
+  if (IsModelFile(input)) return RenderModel(args, streams);
+  const std::string& picture = *args.output;
   ReplayDocument document;
   std::string problem;
-  if (!ReadFile(t3dPath, document.db, *document.RE(), problem)) {
-    std::fprintf(err, "tarnview: %s: %s\n", t3dPath, problem.c_str());
-    return 2;
-  }
+  std::unique_ptr<CFile> file = OpenInput(input, problem);
+  if (!file || !ReadT3d(*file, document.db, *document.RE(), problem)) return Failed(streams, input, problem);
+  file.reset();
   T3dDbResolve(document.db.get(), document.RE());
   StreamProbe probe;
   T3dDbDraw(document.db.get(), &probe, 0);
   if (probe.hasBackground) document.RE()->Background(probe.background, FALSE, nullptr);
+
+  plat::CFileReplacement out(picture);
+  if (!out.Begin()) return Failed(streams, picture, out.Error());
   // The picture's own size replaces the recorded viewport; the view keeps
   // its shape and, with hold constant 1, the recorded camera's height.
-  PictureWindow window(document, RUNTIME_CLASS(ReplayView), size);
+  // The stream carries the interface (grid and axes) that the recording view
+  // drew, so this view draws none of its own.
+  PictureWindow window(document, RUNTIME_CLASS(BareView), args.size);
   if (window.View() && probe.hasCamera) window.View()->CameraCurrent(&probe.camera, TRUE);
   HBITMAP bitmap = window.Capture(problem);
-  if (!bitmap) {
-    std::fprintf(err, "tarnview: %s: %s\n", picture.c_str(), problem.c_str());
-    return 1;
+  if (!bitmap) return Failed(streams, picture, problem);
+  const DWORD refused = T3dDbRefusedCalls(document.db.get());
+  bool written = false;
+  try {
+    written = WritePicture(bitmap, IsPngName(picture), out.File(), problem);
+  } catch (const CException& e) {
+    problem = "cannot be written: " + plat::FailureReason(e);
   }
-  const bool written = WritePicture(bitmap, picture, problem);
   DeleteObject(bitmap);
-  if (!written) {
-    std::fprintf(err, "tarnview: %s: %s\n", picture.c_str(), problem.c_str());
-    return 1;
-  }
-  return 0;
+  if (!written) return Failed(streams, picture, problem);
+  if (!out.Commit()) return Failed(streams, picture, out.Error());
+  if (refused)
+    std::fprintf(streams.err, "tarnview: %s: the device refused %u of the file's calls\n", input.c_str(),
+                 static_cast<unsigned>(refused));
+  return kExitDone;
 }
 
 }  // namespace tarnview

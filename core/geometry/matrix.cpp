@@ -205,6 +205,7 @@ void CXfmStack4x4f::Push() {
   frame->forward = top_->forward;
   frame->next = top_;
   top_ = frame;
+  ++depth_;
 }
 
 void CXfmStack4x4f::RemoveTop(Release release) {
@@ -212,6 +213,7 @@ void CXfmStack4x4f::RemoveTop(Release release) {
   if (frame->userData != nullptr && release != nullptr) frame->userData = release(frame->userData);
   top_ = frame->next;
   delete frame;
+  --depth_;
 }
 
 void CXfmStack4x4f::Pop(Release release) {
@@ -341,8 +343,4 @@ int CXfmStack4x4f::ClearToLock(DWORD key, int unlock, Release release) {
   return 1;
 }
 
-int CXfmStack4x4f::Depth() const {
-  int depth = 0;
-  for (const Frame* f = top_; f != nullptr; f = f->next) ++depth;
-  return depth;
-}
+int CXfmStack4x4f::Depth() const { return depth_; }

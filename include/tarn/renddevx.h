@@ -85,6 +85,17 @@ constexpr DWORD RDX_OPT_DEPTH = 0x000001;     // depth buffering: hidden surface
 constexpr DWORD RDX_OPT_SMOOTH = 0x000100;    // the smooth-shading style bits of materials take effect
 constexpr DWORD RDX_OPT_LIGHTING = 0x010000;  // the lighting style bits of materials take effect
 
+// ---- Depth limits of a drawing device's stacks, so that what a stream
+// pushes cannot take memory without bound. The transform stack holds at most
+// RDX_MAX_XFM_DEPTH frames (the scene's own frame and the working frame that
+// BeginDraw pushes included), the material stack RDX_MAX_MATERIAL_DEPTH
+// entries (the scene's default material included). Beyond them PushXfm,
+// PushAxes and PushMaterial return E_OUTOFMEMORY and change nothing. A
+// material entry costs the entry alone when it pushes the current material,
+// one copy of the material when it pushes another.
+constexpr int RDX_MAX_XFM_DEPTH = 4096;
+constexpr int RDX_MAX_MATERIAL_DEPTH = 4096;
+
 // ---- Result codes besides S_OK, E_FAIL, E_NOTIMPL and E_OUTOFMEMORY. The
 // values jump from ...209 to ...210; the two ITF_S_ codes are successes (the
 // call had no effect but is not an error).
@@ -152,14 +163,16 @@ class IRenderDevX : public IUnknown {
   // (three vectors; null keeps the axes) and sets the polygon orientation
   // (even: clockwise front faces, odd: counter-clockwise). In draw.
   STDMETHOD(PushAxes)(const CUnitV3f* axes, WORD orientation) PURE;
-  // Push a copy of the top frame / pop it.
+  // Push a copy of the top frame / pop it. Beyond RDX_MAX_XFM_DEPTH frames a
+  // push returns E_OUTOFMEMORY.
   STDMETHOD(PushXfm)() PURE;
   STDMETHOD(PopXfm)() PURE;
   // The top frame becomes m * top (m applied first).
   STDMETHOD(ConcatXfm)(const CXfm4x4f* m) PURE;
   // The top frame becomes m.
   STDMETHOD(SetXfm)(const CXfm4x4f* m) PURE;
-  // Pushes a copy of the material (of the current one when null). In draw.
+  // Pushes a copy of the material (of the current one when null); beyond
+  // RDX_MAX_MATERIAL_DEPTH entries E_OUTOFMEMORY. In draw.
   STDMETHOD(PushMaterial)(const CTarnMaterial* material) PURE;
   // Back to the previous material; E_FAIL on the last one. In draw.
   STDMETHOD(PopMaterial)() PURE;

@@ -44,13 +44,23 @@ void* T3dDbRead(CArchive& ar);
 // Binds the materials, lights and grids that the stream recorded by
 // reference to the members of `env` with those identities (each holding one
 // Tarn reference until T3dDbDelete). Call once, after T3dDbRead and before
-// the first T3dDbDraw. A reference that `env` lacks is reported and plays as
-// null; with a null `env` every reference plays as null.
+// the first T3dDbDraw. A reference that `env` lacks is traced (it comes from
+// the file, so it is no caller error) and plays as null; with a null `env`
+// every reference plays as null.
 void T3dDbResolve(void* db, CTarnRenderEnv* env);
 
 // Makes each node's device call, in stream order, skipping those that
-// `flags` suppresses. Device results are not looked at.
+// `flags` suppresses. Device results do not change what is played; the
+// calls the device refuses (failure codes other than E_NOTIMPL) are counted.
+// The calls carry the file's content, not the caller's: checks that fail in
+// the device (or the transform stack) during playback are not reported as
+// caller errors (plat::FileContentScope). A scene or an update that the
+// playback opened (its flags did not suppress them) and the stream left open
+// is ended after the last record, so the device is left as it was found.
 void T3dDbDraw(void* db, IRenderDevX* device, DWORD flags);
+
+// The number of calls of the last T3dDbDraw of `db` that the device refused.
+DWORD T3dDbRefusedCalls(void* db);
 
 // Destroys the database: the objects and buffers it read, and the references
 // it resolved. A null pointer does nothing.

@@ -57,6 +57,35 @@ TEST(PlatDebug, AssertReportsFileWithoutExtensionAndGoesOn) {
   EXPECT_EQ(plat::SourceName("SAVE_TBL.CPP"), "SAVE_TBL");
 }
 
+TEST(PlatDebug, ChecksFailingOnAFilesContentAreTracedAndCountedNotReported) {
+  plat::AssertCapture cap;
+  plat::TraceCapture trace;
+  {
+    plat::FileContentScope outer;
+    ASSERT(1 + 1 == 3);
+    {
+      plat::FileContentScope inner;
+      ASSERT(2 + 2 == 5);
+      EXPECT_EQ(inner.Refusals(), 1u);
+    }
+    EXPECT_EQ(outer.Refusals(), 2u);
+  }
+  EXPECT_EQ(cap.Count(), 0u);
+  EXPECT_NE(trace.Text().find("file content refused at base_test("), std::string::npos) << trace.Text();
+  ASSERT(3 + 3 == 7);
+  EXPECT_EQ(cap.Count(), 1u) << "after the scope, a caller error again";
+}
+
+TEST(PlatDebug, NoArchiveOrFileExceptionTextIsEmptyOrSaysNoError) {
+  for (int cause = CArchiveException::none; cause <= CArchiveException::badSchema; ++cause) {
+    SCOPED_TRACE(cause);
+    const std::string text = CArchiveException(cause).GetErrorMessage();
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text.find("no error"), std::string::npos) << text;
+  }
+  EXPECT_EQ(CArchiveException(CArchiveException::none, "x.t3d").GetErrorMessage(), "x.t3d: malformed data");
+}
+
 TEST(PlatDebug, TraceCaptureCollectsFormattedText) {
   plat::TraceCapture cap;
   TRACE("%s %d\n", "value", 7);

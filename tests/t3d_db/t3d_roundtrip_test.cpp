@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../common/recording_device.h"
+#include "t3d_stream_builder.h"
 #include "plat/afx.h"
 #include "plat/debug.h"
 #include "plat/headless.h"
@@ -144,7 +145,7 @@ class T3dRoundTrip : public ::testing::Test {
       Device device = NewDevice();
       ASSERT_TRUE(device);
       ASSERT_EQ(AttachTo(device.get(), ar, &env), S_OK);
-      DrawPicture(device.get());
+      ASSERT_NO_FATAL_FAILURE(DrawPicture(device.get()));
     }
     ar << CSaveTable(kEnvStart, 0, nullptr);
     env.Serialize(ar);
@@ -254,7 +255,7 @@ const wchar_t* NameOf(const CTarnObj* o) {
 }
 
 TEST_F(T3dRoundTrip, PlayingWithoutFlagsRecordsTheSameRecordsInTheSameOrder) {
-  Export();
+  ASSERT_NO_FATAL_FAILURE(Export());
   CTarnRenderEnv readBack;
   Db db = Import(readBack);
   ASSERT_TRUE(db);
@@ -298,7 +299,7 @@ TEST_F(T3dRoundTrip, PlayingWithoutFlagsRecordsTheSameRecordsInTheSameOrder) {
 }
 
 TEST_F(T3dRoundTrip, ContentOnlyFlagsAddThePictureToTheCallersOwnUpdate) {
-  Export();
+  ASSERT_NO_FATAL_FAILURE(Export());
   CTarnRenderEnv readBack;
   Db db = Import(readBack);
   T3dDbResolve(db.get(), &readBack);
@@ -313,7 +314,7 @@ TEST_F(T3dRoundTrip, ContentOnlyFlagsAddThePictureToTheCallersOwnUpdate) {
 }
 
 TEST_F(T3dRoundTrip, TheDocumentDefaultGridFlagLeavesOutThatGridOnly) {
-  Export();
+  ASSERT_NO_FATAL_FAILURE(Export());
   CTarnRenderEnv readBack;
   Db db = Import(readBack);
   T3dDbResolve(db.get(), &readBack);
@@ -325,7 +326,7 @@ TEST_F(T3dRoundTrip, TheDocumentDefaultGridFlagLeavesOutThatGridOnly) {
 }
 
 TEST_F(T3dRoundTrip, ResolvedReferencesAreHeldUntilTheDatabaseIsDeleted) {
-  Export();
+  ASSERT_NO_FATAL_FAILURE(Export());
   CTarnRenderEnv readBack;
   Db db = Import(readBack);
   const CTarnMaterial* member = readBack.MaterialGet(CString("steel"));
@@ -341,7 +342,7 @@ TEST_F(T3dRoundTrip, ResolvedReferencesAreHeldUntilTheDatabaseIsDeleted) {
 }
 
 TEST_F(T3dRoundTrip, UnresolvedReferencesPlayAsNull) {
-  Export();
+  ASSERT_NO_FATAL_FAILURE(Export());
   CTarnRenderEnv readBack;
   Db db = Import(readBack);
   {
@@ -352,13 +353,78 @@ TEST_F(T3dRoundTrip, UnresolvedReferencesPlayAsNull) {
       EXPECT_EQ(r.bytes.size(), 14u + 2 + 4 + 2 + 4) << RecordName(r.id);  // a null object and reference 0
     }
   }
-  // An environment without those identities: each reference is reported.
+  // An environment without those identities: each reference is traced, none
+  // is a caller error (it is the file's).
   CTarnRenderEnv stranger;
   plat::AssertCapture cap;
+  plat::TraceCapture trace;
   T3dDbResolve(db.get(), &stranger);
-  EXPECT_EQ(cap.Count(), 7u);
-  EXPECT_EQ(cap.Reports()[0].file, "t3d_draw");
+  EXPECT_EQ(cap.Count(), 0u);
+  std::size_t traced = 0;
+  for (std::size_t at = 0; (at = trace.Text().find("is not in the environment", at)) != std::string::npos; ++at) ++traced;
+  EXPECT_EQ(traced, 7u);
   for (const std::wstring& name : PlayedNames(db.get())) EXPECT_EQ(name.find(L"(ref)"), std::wstring::npos);
+}
+
+TEST_F(T3dRoundTrip, CallsAStreamMakesOutOfTurnAreRefusedCountedAndNoCallerError) {
+  const t3d_test::Bytes bytes = t3d_test::Stream([](CArchive& ar) {
+    RECT r{0, 0, 10, 10};
+    t3d_test::Put(ar, kViewport, {{SaveCode(kKindRect, 1), &r}});
+    t3d_test::Put(ar, kBeginDraw);    // before the update
+    CPoint3f p;
+    CSaveArray points{1, &p};
+    t3d_test::Put(ar, kPoints, {{SaveCode(kKindPoints, 1), &points}});  // outside the scene
+    t3d_test::Put(ar, kPopMaterial);  // outside the scene
+    t3d_test::Put(ar, kBeginUpdate);
+    t3d_test::Put(ar, kBeginUpdate);  // twice
+    t3d_test::Put(ar, kEndDraw);      // without a scene
+    t3d_test::Put(ar, kEndUpdate);
+    t3d_test::Put(ar, kPolyline, {{SaveCode(kKindPoints, 1), &points}});  // after the update
+  });
+  t3d_test::Reading in(bytes);
+  Db db(T3dDbRead(in.ar));
+  ASSERT_TRUE(db);
+  plat::AssertCapture cap;
+  const auto replayed = Play(db.get(), 0, nullptr);
+  EXPECT_EQ(cap.Count(), 0u) << (cap.Count() ? cap.Reports()[0].Where() : "");
+  EXPECT_EQ(T3dDbRefusedCalls(db.get()), 6u);
+  std::vector<DWORD> ids;
+  for (const StreamRecord& r : replayed) ids.push_back(r.id);
+  EXPECT_EQ(ids, (std::vector<DWORD>{kAttach, kViewport, kBeginUpdate, kEndUpdate, kDetach})) << "only what was accepted";
+  // Outside playback the same calls are the caller's errors again.
+  Device device = NewDevice();
+  CMemFile out;
+  CArchive ar(&out, CArchive::store);
+  ASSERT_EQ(AttachTo(device.get(), ar, nullptr), S_OK);
+  DWORD key = 0;
+  device->BeginDraw(&key);
+  EXPECT_EQ(cap.Count(), 1u);
+  device.reset();
+  ar.Close();
+}
+
+TEST_F(T3dRoundTrip, AStreamCutShortInsideItsPictureLeavesTheDeviceClosed) {
+  const t3d_test::Bytes bytes = t3d_test::Stream([](CArchive& ar) {
+    RECT r{0, 0, 10, 10};
+    t3d_test::Put(ar, kViewport, {{SaveCode(kKindRect, 1), &r}});
+    t3d_test::Put(ar, kBeginUpdate);
+    t3d_test::Put(ar, kBeginDraw);
+    t3d_test::Put(ar, kPushXfm);
+  });
+  t3d_test::Reading in(bytes);
+  Db db(T3dDbRead(in.ar));
+  ASSERT_TRUE(db);
+  plat::AssertCapture cap;
+  std::vector<DWORD> ids;
+  for (const StreamRecord& r : Play(db.get(), 0, nullptr)) ids.push_back(r.id);
+  EXPECT_EQ(ids, (std::vector<DWORD>{kAttach, kViewport, kBeginUpdate, kBeginDraw, kPushXfm, kEndDraw, kEndUpdate,
+                                     kDetach}));
+  EXPECT_EQ(cap.Count(), 0u) << "the device released out of its update";
+  // Inside the caller's own update and scene nothing is closed for it.
+  ids.clear();
+  for (const StreamRecord& r : Play(db.get(), T3D_DRAW_CONTENT_ONLY, nullptr, true)) ids.push_back(r.id);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), kEndDraw), 1);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), kEndUpdate), 1);
 }
 
 TEST_F(T3dRoundTrip, EndingASectionDropsTheSectionsOpenedInsideIt) {
@@ -400,7 +466,7 @@ TEST_F(T3dRoundTrip, EndingASectionDropsTheSectionsOpenedInsideIt) {
 }
 
 TEST_F(T3dRoundTrip, DamagedOrTruncatedFilesAreRefusedOrReadAsFarAsTheyGo) {
-  Export();
+  ASSERT_NO_FATAL_FAILURE(Export());
   const std::vector<BYTE> bytes(file.Data(), file.Data() + file.GetLength());
   CTarnRenderEnv readBack;
   plat::AssertCapture quiet;
@@ -429,8 +495,39 @@ TEST_F(T3dRoundTrip, DamagedOrTruncatedFilesAreRefusedOrReadAsFarAsTheyGo) {
     }
     ar.Close();
   };
-  const std::size_t stream = Original().back().start + 14;
-  for (std::size_t size = 0; size < stream; size += 7) attempt(std::vector<BYTE>(bytes.begin(), bytes.begin() + size));
+  // A file cut short yields the records before the cut, or, when the cut
+  // falls inside a record past its header, is refused.
+  const auto original = Original();
+  const std::size_t stream = original.back().start + 14;
+  for (std::size_t size = 0; size < stream; size += 7) {
+    SCOPED_TRACE(size);
+    std::size_t whole = 0;  // records wholly inside the cut
+    while (whole < original.size() && original[whole].start + original[whole].bytes.size() <= size) ++whole;
+    const bool inHeader = whole == original.size() || size - original[whole].start < CSaveTable::kHeaderSize;
+    const int refusedBefore = refused;
+    CMemFile cut;
+    cut.Write(bytes.data(), static_cast<UINT>(size));
+    cut.SeekToBegin();
+    CArchive in(&cut, CArchive::load);
+    Db db;
+    try {
+      db.reset(T3dDbRead(in));
+    } catch (const CArchiveException&) {
+      ++refused;
+    }
+    if (!inHeader) {
+      EXPECT_EQ(refused, refusedBefore + 1) << "a record cut inside its entries is refused";
+      continue;
+    }
+    ASSERT_EQ(refused, refusedBefore) << "a cut between records yields what came before it";
+    ++read;
+    ASSERT_TRUE(db);
+    std::vector<DWORD> nodes, expected;
+    for (t3d::CT3dNode* n = static_cast<t3d::CT3dDb*>(db.get())->First(); n; n = n->next) nodes.push_back(n->Id());
+    // The start record is not a node.
+    for (std::size_t i = 1; i < whole; ++i) expected.push_back(original[i].id);
+    EXPECT_EQ(nodes, expected);
+  }
   for (std::size_t at = 0; at < stream; at += 5) {
     std::vector<BYTE> flipped = bytes;
     flipped[at] ^= 0x5A;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -175,6 +176,13 @@ void Truncate(const TempPath& path, std::size_t cut) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size() - cut));
 }
 
+// Overwrites the last bytes of the file.
+void PatchLastBytes(const TempPath& path, const std::vector<unsigned char>& last) {
+  std::fstream f(path.path(), std::ios::binary | std::ios::in | std::ios::out);
+  f.seekp(-static_cast<std::streamoff>(last.size()), std::ios::end);
+  f.write(reinterpret_cast<const char*>(last.data()), static_cast<std::streamsize>(last.size()));
+}
+
 TEST(TarnviewDump, AFileThatIsNoStreamOrIsDamagedGetsOneLineAndExitCodeTwo) {
   const Refused cases[] = {
       {"a text file", [](const TempPath& p) { std::ofstream(p.path()) << "just some text, no records here\n"; },
@@ -200,7 +208,22 @@ TEST(TarnviewDump, AFileThatIsNoStreamOrIsDamagedGetsOneLineAndExitCodeTwo) {
          });
          Truncate(p, 3);
        },
-       "damaged: record 0x80000452 at offset 14"},
+       "damaged: record 0x80000452 Options at offset 14: malformed data"},
+      {"a mesh with fewer points than rows x columns",
+       [](const TempPath& p) {
+         WriteFile(p, [](CArchive& ar) {
+           Put(ar, kAttach);
+           WORD rows = 3, columns = 3;
+           CPoint3f points[2];
+           CSaveArray desc{2, points};
+           CSaveTable::Entry entries[] = {{SaveCode(kKindWord, 1), &rows},
+                                          {SaveCode(kKindWord, 2), &columns},
+                                          {SaveCode(kKindPoints, 3), &desc}};
+           ar << CSaveTable(kMesh, 3, entries);
+           Put(ar, kDetach);
+         });
+       },
+       "damaged: record 0x80000557 Mesh at offset 14: malformed data"},
       {"an environment without its end marker",
        [](const TempPath& p) {
          WriteFile(p, [](CArchive& ar) {
@@ -212,21 +235,43 @@ TEST(TarnviewDump, AFileThatIsNoStreamOrIsDamagedGetsOneLineAndExitCodeTwo) {
          });
        },
        "damaged: the environment has no end marker"},
+      {"an environment end marker without its terminator",
+       [](const TempPath& p) {
+         WriteFile(p, [](CArchive& ar) {
+           Put(ar, kAttach);
+           Put(ar, kDetach);
+           Put(ar, kEnvStart);
+           CTarnRenderEnv env;
+           env.Serialize(ar);
+           Put(ar, kEnvEnd);
+         });
+         PatchLastBytes(p, {0x00, 0x00});
+       },
+       "damaged: the environment's end marker at offset @END has no terminator"},
   };
   for (const Refused& c : cases) {
     SCOPED_TRACE(c.what);
     TempPath path("refused.t3d");
     c.make(path);
+    // "@END": the offset of the file's last record, the 14-byte end marker.
+    std::string problem = c.problem;
+    if (const auto at = problem.find("@END"); at != std::string::npos)
+      problem.replace(at, 4, std::to_string(std::filesystem::file_size(path.path()) - 14));
     const ProgramRun run = Dump(path.c_str());
     EXPECT_EQ(run.code, 2);
     ASSERT_EQ(run.err.size(), 1u);
-    EXPECT_EQ(run.err[0], std::string("tarnview: ") + path.c_str() + ": " + c.problem);
+    EXPECT_EQ(run.err[0], std::string("tarnview: ") + path.c_str() + ": " + problem);
   }
   TempPath missing("missing.t3d");
   const ProgramRun run = Dump(missing.c_str());
   EXPECT_EQ(run.code, 2);
   ASSERT_EQ(run.err.size(), 1u);
-  EXPECT_EQ(run.err[0].rfind(std::string("tarnview: ") + missing.c_str() + ": cannot be opened", 0), 0u);
+  EXPECT_EQ(run.err[0], std::string("tarnview: ") + missing.c_str() + ": cannot be opened: No such file or directory");
+  const std::string dir = std::getenv("TARN_TEST_DIR");
+  const ProgramRun ofDir = Dump(dir);
+  EXPECT_EQ(ofDir.code, 2);
+  ASSERT_EQ(ofDir.err.size(), 1u);
+  EXPECT_EQ(ofDir.err[0], "tarnview: " + dir + ": is a directory");
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST(TarnviewPicture, BadInputEndsWithOneLineNamingTheFile) {
       {"render '" + std::string(notT3d.c_str()) + "' -o '" + out.c_str() + "'", 2, notT3d.c_str()},
       {"render '/nonexistent/file.t3d' -o '" + std::string(out.c_str()) + "'", 2, "/nonexistent/file.t3d"},
       {"demo --size 0x10", 1, "--size"},
-      {"demo -o /nonexistent/dir/demo.png", 1, "/nonexistent/dir/demo.png"},
+      {"demo -o /nonexistent/dir/demo.png", 2, "/nonexistent/dir/demo.png"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);

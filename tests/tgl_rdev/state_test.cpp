@@ -74,7 +74,7 @@ TEST_F(DeviceState, BracketsRefuseCallsOutsideTheirState) {
 }
 
 TEST_F(DeviceState, PopMaterialAtTheBottomFails) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   EXPECT_EQ(device->PopMaterial(), E_FAIL);
   CTarnMaterial m;
   EXPECT_EQ(device->PushMaterial(&m), S_OK);
@@ -82,18 +82,18 @@ TEST_F(DeviceState, PopMaterialAtTheBottomFails) {
   EXPECT_EQ(device->PopMaterial(), S_OK);
   EXPECT_EQ(device->PopMaterial(), S_OK);
   EXPECT_EQ(device->PopMaterial(), E_FAIL);
-  End();
+  ASSERT_NO_FATAL_FAILURE(End());
   // A new scene starts again with one material.
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   EXPECT_EQ(device->PushMaterial(&m), S_OK);
-  End();
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(End());
+  ASSERT_NO_FATAL_FAILURE(Begin());
   EXPECT_EQ(device->PopMaterial(), E_FAIL);
-  End();
+  ASSERT_NO_FATAL_FAILURE(End());
 }
 
 TEST_F(DeviceState, EightLightSlotsReusedByName) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   CTarnLight light;
   for (int i = 0; i < 8; ++i) {
     light.Name((L"light " + std::to_wstring(i)).c_str());
@@ -107,17 +107,57 @@ TEST_F(DeviceState, EightLightSlotsReusedByName) {
   CTarnLight odd;
   odd.Type(16);
   EXPECT_EQ(device->AddLight(&odd), E_NOTIMPL);
-  End();
+  ASSERT_NO_FATAL_FAILURE(End());
   // The scene's end switches them off and empties the slots.
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   EXPECT_EQ(device->AddLight(&light), S_OK);
   EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
   EXPECT_FALSE(glIsEnabled(GL_LIGHT1));
-  End();
+  ASSERT_NO_FATAL_FAILURE(End());
+}
+
+// Lights without a name are each a light of their own.
+TEST_F(DeviceState, UnnamedLightsTakeASlotEach) {
+  ASSERT_NO_FATAL_FAILURE(Begin());
+  CTarnLight first, second;
+  first.Type(CTarnLight::kAmbient);
+  second.Type(CTarnLight::kAmbient);
+  second.Intensity(CRGBf(0.5f, 0.25f, 0.125f));
+  ASSERT_EQ(first.Name(), nullptr);
+  EXPECT_EQ(device->AddLight(&first), S_OK);
+  EXPECT_EQ(device->AddLight(&second), S_OK);
+  EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+  EXPECT_TRUE(glIsEnabled(GL_LIGHT1)) << "the second unnamed light replaced the first";
+  GLfloat ambient[4] = {};
+  glGetLightfv(GL_LIGHT1, GL_AMBIENT, ambient);
+  EXPECT_FLOAT_EQ(ambient[0], 0.5f);
+  ASSERT_NO_FATAL_FAILURE(End());
+}
+
+// The scene's locked frame cannot be popped: a pop too many fails and
+// leaves the modelview as it was. Frames pushed outside a scene cost nothing
+// that is not given back.
+TEST_F(DeviceState, TransformFramesOutsideTheirScope) {
+  plat::AssertCapture asserts;
+  EXPECT_EQ(device->PushXfm(), S_OK);
+  EXPECT_EQ(device->PushXfm(), S_OK);
+  ASSERT_NO_FATAL_FAILURE(Begin());
+  GLfloat before[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, before);
+  EXPECT_EQ(device->PopXfm(), S_OK);  // the scene's first working frame
+  EXPECT_EQ(device->PopXfm(), E_FAIL);
+  GLfloat after[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, after);
+  for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(before[i], after[i]);
+  ASSERT_NO_FATAL_FAILURE(End());
+  EXPECT_EQ(device->PopXfm(), S_OK);
+  device->Release();
+  device = nullptr;
+  EXPECT_EQ(asserts.Count(), 0u) << "frame records left behind";
 }
 
 TEST_F(DeviceState, PushAxesTwiceThenPopRestoresTheModelview) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   GLfloat before[16];
   glGetFloatv(GL_MODELVIEW_MATRIX, before);
   const CUnitV3f turned[3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
@@ -136,7 +176,7 @@ TEST_F(DeviceState, PushAxesTwiceThenPopRestoresTheModelview) {
   GLfloat after[16];
   glGetFloatv(GL_MODELVIEW_MATRIX, after);
   for (int i = 0; i < 16; ++i) EXPECT_NEAR(before[i], after[i], 1e-5);
-  End();
+  ASSERT_NO_FATAL_FAILURE(End());
 }
 
 TEST_F(DeviceState, ProjectionMatricesOfOrthographicAndObliqueCameras) {
@@ -284,6 +324,58 @@ TEST(Palette, EntriesOfAFormatThatNeedsOne) {
   EXPECT_EQ(small[0b1111].peGreen, 255);
   EXPECT_EQ(small[0b0010].peGreen, 85);
   EXPECT_EQ(small[3].peRed, 255) << "no system colours on this format";
+}
+
+}  // namespace
+
+namespace {
+
+using tgl_test::BitmapScene;
+using tgl_test::FlatFaces;
+
+class DeviceStacks : public BitmapScene {};
+
+TEST_F(DeviceStacks, PushesBeyondTheDepthLimitsAreRefusedAndChangeNothing) {
+  Begin(CRGBf(0, 0, 1));
+  CTarnMaterial red;
+  FlatFaces(red, CRGBf(1, 0, 0));
+  ASSERT_EQ(device->SetMaterial(&red), S_OK);
+  // The scene's default material is the first entry; pushes of the current
+  // material fill the rest.
+  for (int i = 1; i < RDX_MAX_MATERIAL_DEPTH; ++i) ASSERT_EQ(device->PushMaterial(nullptr), S_OK) << i;
+  CTarnMaterial green;
+  FlatFaces(green, CRGBf(0, 1, 0));
+  EXPECT_EQ(device->PushMaterial(&green), E_OUTOFMEMORY);
+  EXPECT_EQ(device->PushMaterial(nullptr), E_OUTOFMEMORY);
+  // The BeginDraw frames (the scene's own and the working one) come first.
+  for (int i = 2; i < RDX_MAX_XFM_DEPTH; ++i) ASSERT_EQ(device->PushXfm(), S_OK) << i;
+  EXPECT_EQ(device->PushXfm(), E_OUTOFMEMORY);
+  EXPECT_EQ(device->PushAxes(axisMap, 1), E_OUTOFMEMORY);
+  for (int i = 2; i < RDX_MAX_XFM_DEPTH; ++i) ASSERT_EQ(device->PopXfm(), S_OK);
+  for (int i = 1; i < RDX_MAX_MATERIAL_DEPTH; ++i) ASSERT_EQ(device->PopMaterial(), S_OK) << i;
+  EXPECT_EQ(device->PopMaterial(), E_FAIL) << "the refused pushes left nothing to pop";
+  Square(0, 0, 1.0f);
+  End();
+  const POINT centre = PixelOf(OnPlane(0, 0));
+  EXPECT_EQ(At(centre.x, centre.y), RGB(255, 0, 0)) << "the material and the transform as they were";
+}
+
+TEST_F(DeviceStacks, AMaterialSetOnAPushedCopyLeavesTheEntryBelowAsItWas) {
+  Begin(CRGBf(0, 0, 1));
+  CTarnMaterial red, green;
+  FlatFaces(red, CRGBf(1, 0, 0));
+  FlatFaces(green, CRGBf(0, 1, 0));
+  ASSERT_EQ(device->PushMaterial(&red), S_OK);
+  ASSERT_EQ(device->PushMaterial(nullptr), S_OK);  // shares red with the entry below
+  ASSERT_EQ(device->SetMaterial(&green), S_OK);
+  Square(-2.5f, 0, 1.0f);
+  ASSERT_EQ(device->PopMaterial(), S_OK);
+  Square(2.5f, 0, 1.0f);
+  End();
+  const POINT left = PixelOf(OnPlane(-2.5f, 0));
+  const POINT right = PixelOf(OnPlane(2.5f, 0));
+  EXPECT_EQ(At(left.x, left.y), RGB(0, 255, 0));
+  EXPECT_EQ(At(right.x, right.y), RGB(255, 0, 0));
 }
 
 }  // namespace

@@ -33,6 +33,24 @@ struct AssertReport {
   std::string Where() const;  // "camera(123)"
 };
 
+// While one lives, the calls being made carry the content of a file (a T3D
+// stream played into a device), not a caller's choices: a check that fails
+// is no caller error. It is traced ("file content refused at ...") and
+// counted instead of reported, so neither the assertion handler nor
+// TARN_ASSERT_ABORT sees it. Scopes nest.
+class FileContentScope {
+ public:
+  FileContentScope();
+  ~FileContentScope();
+  FileContentScope(const FileContentScope&) = delete;
+  FileContentScope& operator=(const FileContentScope&) = delete;
+  // The checks that failed during this scope's life.
+  std::size_t Refusals() const;
+
+ private:
+  std::size_t start_;
+};
+
 // Captures the assertion reports made during its lifetime (tests).
 class AssertCapture {
  public:

@@ -25,6 +25,8 @@ void DefaultTraceSink(const char* text) {
 }
 
 AssertHandler g_assertHandler = DefaultAssertHandler;
+int g_contentScopes = 0;
+std::size_t g_contentRefusals = 0;
 TraceSink g_traceSink = DefaultTraceSink;
 
 // What the capture classes collect. One capture is active at a time; a nested
@@ -56,6 +58,11 @@ std::string SourceName(const char* path) {
 }
 
 void ReportAssert(const char* path, int line, const char* expression) {
+  if (g_contentScopes > 0) {
+    ++g_contentRefusals;
+    Trace("file content refused at %s(%d): %s\n", SourceName(path).c_str(), line, expression ? expression : "");
+    return;
+  }
   g_assertHandler(SourceName(path).c_str(), line, expression ? expression : "");
 }
 
@@ -94,6 +101,10 @@ TraceSink SetTraceSink(TraceSink sink) {
   g_traceSink = sink ? sink : DefaultTraceSink;
   return old;
 }
+
+FileContentScope::FileContentScope() : start_(g_contentRefusals) { ++g_contentScopes; }
+FileContentScope::~FileContentScope() { --g_contentScopes; }
+std::size_t FileContentScope::Refusals() const { return g_contentRefusals - start_; }
 
 std::string AssertReport::Where() const { return file + "(" + std::to_string(line) + ")"; }
 

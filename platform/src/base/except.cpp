@@ -8,7 +8,8 @@ namespace {
 
 const char* ArchiveCauseText(int cause) {
   switch (cause) {
-    case CArchiveException::none: return "no error";
+    // Readers raise cause 0 for a record whose content contradicts itself.
+    case CArchiveException::none: return "malformed data";
     case CArchiveException::generic: return "unexpected archive error";
     case CArchiveException::readOnly: return "attempt to write to an archive opened for loading";
     case CArchiveException::endOfFile: return "unexpected end of file";

@@ -1,12 +1,8 @@
 // INI files: reading a value, and rewriting the file with one value set.
 #include "plat/profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "plat/replace_file.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -65,29 +61,14 @@ bool ValidName(std::string_view name, bool isKey) {
                     name.front() != '#' && name.front() != '[');
 }
 
-// Writes the text to a new file beside `path` and renames it into place.
-bool ReplaceFile(const std::string& path, const std::string& text) {
+// Writes the text in place of the file, through the platform's replacement.
+bool ReplaceWith(const std::string& path, const std::string& text) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path target(path);
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-  bool ok = true;
-  for (std::size_t done = 0; ok && done < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<std::size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  return ReplaceFile(
+      path, [&](CFile& file) { file.Write(text.data(), static_cast<UINT>(text.size())); }, nullptr);
 }
 
 }  // namespace
@@ -154,7 +135,7 @@ bool WriteIniValue(const std::string& path, std::string_view section, std::strin
   }
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
-  return ReplaceFile(path, text);
+  return ReplaceWith(path, text);
 }
 
 }  // namespace plat
