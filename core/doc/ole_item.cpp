@@ -39,7 +39,8 @@ BOOL CTarnOleServerItem::OnGetExtent(DVASPECT aspect, CSize& size) {
 BOOL CTarnOleServerItem::OnSetExtent(DVASPECT aspect, const CSize& size) {
   if (aspect != DVASPECT_CONTENT) return COleServerItem::OnSetExtent(aspect, size);
   CTarnOleServerDoc* doc = GetDocument();
-  if (!doc || !doc->RE()) return FALSE;
+  // A container's extent that no picture can have is refused here.
+  if (!doc || !doc->RE() || size.cx <= 0 || size.cy <= 0) return FALSE;
   return doc->RE()->OleSize(size, TRUE, nullptr);
 }
 

@@ -176,6 +176,10 @@ class COleStreamFile : public CFile {
   void SetLength(ULONGLONG length) override;
   void Flush() override;
 
+ protected:
+  // A stream is read through Read: nothing is lent.
+  const BYTE* Lend(CArchive*, std::size_t, const BYTE**) override { return nullptr; }
+
  private:
   void CheckStream() const;
   IStream* stream_ = nullptr;
