@@ -1,6 +1,6 @@
-// Writing a whole file in place of another: the content goes to a temporary
-// beside the target and is renamed over it only when complete, so a failed
-// export leaves an existing file as it was.
+// Writing a whole file in place of another through the platform's file
+// replacement (plat/replace_file.h), for writers that can refuse with a
+// reason of their own: a failed export leaves an existing file as it was.
 #pragma once
 
 #include <functional>

@@ -3,7 +3,6 @@
 // playing it into a DC.
 #include "plat/metafile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <unordered_set>
 
 #include "gdi/gdi_impl.h"
+#include "plat/replace_file.h"
 #include "plat/text.h"
 
 IMPLEMENT_DYNAMIC(CMetaFileDC, CDC)
@@ -129,42 +129,13 @@ std::vector<BYTE> Assemble(const HDC__& dc, const EmfRecording& rec) {
   return out;
 }
 
-// Writes beside `path` and renames into place; false with the reason.
+// Replaces the file at `path` with the bytes; false with the reason (naming the file).
 bool WriteReplacing(const std::string& path, const std::vector<BYTE>& bytes, std::string* error) {
-  const auto slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temp = dir + "/." + base + ".XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  const int fd = mkstemp(name.data());
-  if (fd < 0) {
-    *error = std::string(path) + ": cannot be written: " + std::strerror(errno);
-    return false;
-  }
-  temp.assign(name.data());
-  struct stat old{};
-  fchmod(fd, ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644);
-  std::size_t done = 0;
-  int osError = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      osError = errno;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (!osError && ::fsync(fd) != 0) osError = errno;
-  if (::close(fd) != 0 && !osError) osError = errno;
-  if (!osError && ::rename(temp.c_str(), path.c_str()) != 0) osError = errno;
-  if (osError) {
-    ::unlink(temp.c_str());
-    *error = std::string(path) + ": cannot be written: " + std::strerror(osError);
-    return false;
-  }
-  return true;
+  std::string reason;
+  const bool written = ReplaceFile(
+      path, [&](CFile& file) { file.Write(bytes.data(), static_cast<UINT>(bytes.size())); }, &reason);
+  if (!written) *error = path + ": " + reason;
+  return written;
 }
 
 bool DirectoryWritable(const std::string& path) {
