@@ -70,9 +70,11 @@ class Registry {
 
 // Draws the green square of the scene.
 inline void DrawSquare(IRenderDevX* device, const CTarnMaterial& green) {
-  // In the plane y = 0, which the default camera looks at from above.
-  const CPoint3f p[4] = {{-kSquareHalf, 0, -kSquareHalf}, {kSquareHalf, 0, -kSquareHalf},
-                         {kSquareHalf, 0, kSquareHalf},   {-kSquareHalf, 0, kSquareHalf}};
+  // Just above the grid's plane y = 0, which the default camera looks at
+  // from above (from y < 0).
+  constexpr float y = -0.05f;
+  const CPoint3f p[4] = {{-kSquareHalf, y, -kSquareHalf}, {kSquareHalf, y, -kSquareHalf},
+                         {kSquareHalf, y, kSquareHalf},   {-kSquareHalf, y, kSquareHalf}};
   const CPoint3f* points[4] = {&p[0], &p[1], &p[2], &p[3]};
   device->PushMaterial(&green);
   device->Polygon(4, points, nullptr, nullptr, nullptr);
@@ -158,7 +160,7 @@ class Scene : public ::testing::Test {
 };
 
 // Runs a command and returns its exit status and standard output.
-inline int Run(const std::string& command, std::string* output) {
+inline int RunCommand(const std::string& command, std::string* output) {
   const std::string out = std::string(std::getenv("TARN_TEST_DIR") ? std::getenv("TARN_TEST_DIR") : "/tmp") +
                           "/export-command-output.txt";
   const int status = std::system((command + " > " + out + " 2>&1").c_str());
@@ -175,6 +177,17 @@ inline bool Near(COLORREF a, COLORREF b, int tolerance = 3) {
 }
 
 inline const COLORREF kBackground = RGB(51, 102, 153);
+
+// ImageMagick's text of a pixel ("srgb(1,2,3)", "srgba(1,2,3,1)" or a colour
+// name for the two the tests look for) as a colour; CLR_INVALID otherwise.
+inline COLORREF PixelColour(const std::string& text) {
+  if (text == "lime") return RGB(0, 255, 0);
+  if (text == "black") return RGB(0, 0, 0);
+  int r = 0, g = 0, b = 0;
+  if (std::sscanf(text.c_str(), "srgb(%d,%d,%d", &r, &g, &b) == 3 || std::sscanf(text.c_str(), "srgba(%d,%d,%d", &r, &g, &b) == 3)
+    return RGB(static_cast<BYTE>(r), static_cast<BYTE>(g), static_cast<BYTE>(b));
+  return CLR_INVALID;
+}
 inline const COLORREF kGreen = RGB(0, 255, 0);
 
 }  // namespace export_test
