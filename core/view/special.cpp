@@ -83,7 +83,8 @@ void CTarnView::DoCopySpecial(int mode) {
   EmptyClipboard();
   CloseClipboard();
   const auto takeSize = [&] {
-    if (!(dialog.m_size == *env->OleSize())) env->OleSize(dialog.m_size, TRUE, nullptr);
+    const CSize& ole = *env->OleSize();
+    if (dialog.m_size.cx != ole.cx || dialog.m_size.cy != ole.cy) env->OleSize(dialog.m_size, TRUE, nullptr);
   };
   switch (dialog.m_nFormat) {
     case 0:
@@ -142,7 +143,8 @@ void CTarnView::DoSaveSpecial(int mode) {
 
   WaitCursor wait;
   const auto takeSize = [&] {
-    if (!(dialog.m_size == *env->OleSize())) env->OleSize(dialog.m_size, TRUE, nullptr);
+    const CSize& ole = *env->OleSize();
+    if (dialog.m_size.cx != ole.cx || dialog.m_size.cy != ole.cy) env->OleSize(dialog.m_size, TRUE, nullptr);
   };
   switch (dialog.m_nFormat) {
     case 0:

@@ -97,7 +97,7 @@ class COleServerItem : public CCmdTarget {
   void SetLinked(BOOL linked) { linked_ = linked ? TRUE : FALSE; }
 
   // The item's native data (an embedded item: the document's).
-  virtual void Serialize(CArchive& ar);
+  void Serialize(CArchive& ar) override;
   // Draws the presentation into the container's DC; `size` is the extent.
   virtual BOOL OnDraw(CDC* dc, CSize& size) = 0;
   // The extent of an aspect in HIMETRIC; the base knows none (FALSE).
