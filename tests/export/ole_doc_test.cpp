@@ -257,3 +257,24 @@ TEST_F(OleDoc, PresentationWithoutADcDeviceTellsTheUser) {
             "is registered.");
   EXPECT_EQ(box.helpId, 50117u);
 }
+
+TEST_F(OleDoc, InPlaceViewsTakeTheirAspectFromTheExtentAtTheZoom) {
+  // Out of place the window's shape counts: 96 x 64 gives 2/3.
+  EXPECT_NEAR(view->Aspect(), 64.0f / 96.0f, 1e-3);
+  doc.RE()->OleSize(CSize(10000, 2500), FALSE, nullptr);
+  doc.SetInPlaceActive(TRUE);
+  doc.SetZoomFactor(CSize(1, 2), CSize(1, 1));  // the container shows it twice as high
+  view->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(96, 64));
+  EXPECT_NEAR(view->Aspect(), 0.5f, 1e-4);
+  // A finished camera change in a shown view is told to the container.
+  frame->ShowWindow(SW_SHOW);
+  plat::OleContainer container;
+  ASSERT_TRUE(container.Embed(&doc));
+  doc.SetInPlaceActive(TRUE);
+  const int before = container.ChangeNotices();
+  CTarnCamera moved = *view->CameraCurrent();
+  moved.Width(moved.Width() * 2);
+  view->CameraCurrent(&moved, FALSE);
+  EXPECT_GT(container.ChangeNotices(), before);
+  EXPECT_EQ(doc.RE()->OleCamera()->Width(), view->CameraCurrent()->Width());
+}

@@ -280,7 +280,23 @@ TEST_F(ServerSpecial, ThreeDCopyPutsTheEmbedSourceAndDescriptorOnTheClipboard) {
   contents.Read(header, sizeof header);
   EXPECT_EQ(header[1], static_cast<DWORD>(t3d::kAttach));
   contents.Close();
+  // A second reader sees the same compound file: its class and its "Contents" stream.
+  std::vector<BYTE> bytes;
+  ASSERT_EQ(plat::CompoundFileBytes(medium.pstg, &bytes), S_OK);
   ReleaseStgMedium(&medium);
+  if (export_test::RunCommand("/usr/bin/python3 -c 'import olefile'", nullptr) == 0) {
+    const auto file = std::filesystem::path(std::getenv("TARN_TEST_DIR")) / "embed-source.bin";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    std::string out;
+    ASSERT_EQ(export_test::RunCommand("/usr/bin/python3 -c \"import olefile,sys,struct; o=olefile.OleFileIO(sys.argv[1]); "
+                                      "print(o.root.clsid, hex(struct.unpack('<I', o.openstream('Contents').read()[4:8])[0]))\" " +
+                                          file.string(),
+                                      &out),
+              0)
+        << out;
+    EXPECT_EQ(out, "FA5AA9F0-4D93-11CE-B3AE-F4DCDBAE2A33 0x80000450\n");
+  }
 
   ASSERT_TRUE(plat::GetClipboardMedium(descriptor, &medium));
   OBJECTDESCRIPTOR fixed{};

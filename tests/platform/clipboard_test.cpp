@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,12 @@
 #include "plat/headless.h"
 
 namespace {
+
+// The test's own temporary directory.
+std::filesystem::path TestDir() {
+  const char* dir = std::getenv("TARN_TEST_DIR");
+  return dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
+}
 
 class ClipboardTest : public ::testing::Test {
  protected:
@@ -151,7 +158,7 @@ TEST_F(ClipboardTest, ObjectDescriptorInTheStandardLayout) {
 }
 
 TEST_F(ClipboardTest, FileDialogChecksAndAnswers) {
-  const auto dir = std::filesystem::temp_directory_path() / "tarn_filedlg_test";
+  const auto dir = TestDir() / "tarn_filedlg_test";
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "old.bmp") << "x";
   struct Case {

@@ -17,6 +17,12 @@
 
 namespace {
 
+// The test's own temporary directory.
+std::filesystem::path TestDir() {
+  const char* dir = std::getenv("TARN_TEST_DIR");
+  return dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
+}
+
 DWORD At32(const std::vector<BYTE>& b, std::size_t at) {
   DWORD v;
   std::memcpy(&v, b.data() + at, 4);
@@ -166,7 +172,7 @@ TEST_F(MetafileTest, DamagedMetafilesAreRefused) {
 }
 
 TEST_F(MetafileTest, FileIsWrittenWholeOrNotAtAll) {
-  const auto dir = std::filesystem::temp_directory_path() / "tarn_metafile_test";
+  const auto dir = TestDir() / "tarn_metafile_test";
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "picture.emf").string();
   HENHMETAFILE m = Record(path.c_str());
@@ -204,7 +210,7 @@ TEST_F(MetafileTest, FileIsWrittenWholeOrNotAtAll) {
 TEST_F(MetafileTest, LibreOfficeConvertsTheFileToThePicture) {
   if (std::system("command -v soffice >/dev/null 2>&1") != 0 || std::system("command -v identify >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "soffice or identify missing";
-  const auto dir = std::filesystem::temp_directory_path() / "tarn_metafile_soffice";
+  const auto dir = TestDir() / "tarn_metafile_soffice";
   std::filesystem::create_directories(dir);
   const std::string emf = (dir / "picture.emf").string();
   HENHMETAFILE m = Record(emf.c_str());

@@ -146,6 +146,13 @@ HRESULT StgCreateDocfileOnILockBytes(ILockBytes* lockBytes, DWORD mode, DWORD re
 HRESULT StgOpenStorageOnILockBytes(ILockBytes* lockBytes, IStorage* priority, DWORD mode, void* exclude,
                                    DWORD reserved, IStorage** storage);
 HRESULT WriteClassStg(IStorage* storage, REFCLSID clsid);
+
+namespace plat {
+// The compound file a storage of this platform holds now (what its Commit
+// would write), for files and for other readers; E_INVALIDARG for a storage
+// of another kind.
+HRESULT CompoundFileBytes(IStorage* storage, std::vector<BYTE>* bytes);
+}  // namespace plat
 HRESULT ReadClassStg(IStorage* storage, CLSID* clsid);
 
 // A CFile over a stream, for archives. Failures of the stream are thrown as

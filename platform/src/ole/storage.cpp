@@ -383,6 +383,7 @@ class TreeStorage final : public Counted<IStorage> {
     stat->clsid = node_->clsid;
     return S_OK;
   }
+  const StorageNode& Node() const { return *node_; }
   HRESULT ElementNames(std::vector<std::wstring>* names) override {
     if (!names) return STG_E_INVALIDPOINTER;
     names->clear();
@@ -505,6 +506,12 @@ HRESULT StgOpenStorageOnILockBytes(ILockBytes* lockBytes, IStorage*, DWORD mode,
     return STG_E_INSUFFICIENTMEMORY;
   }
   return S_OK;
+}
+
+HRESULT plat::CompoundFileBytes(IStorage* storage, std::vector<BYTE>* bytes) {
+  auto* tree = dynamic_cast<TreeStorage*>(storage);
+  if (!tree || !bytes) return E_INVALIDARG;
+  return SerializeTree(tree->Node(), bytes) ? S_OK : STG_E_WRITEFAULT;
 }
 
 HRESULT WriteClassStg(IStorage* storage, REFCLSID clsid) {
