@@ -145,6 +145,7 @@ TEST_F(OleDoc, LoadingSkipsUnknownRecordsToTheEndMarkerAndIgnoresOtherStreams) {
 }
 
 TEST_F(OleDoc, NewDocumentGivesTheViewsTheOleCameraAtTheirAspect) {
+  const int hold = TarnConfig->CamHoldConstant();
   TarnConfig->CamHoldConstant(1);
   CTarnCamera ole = *doc.RE()->OleCamera();
   ole.Width(8.0f);
@@ -159,7 +160,7 @@ TEST_F(OleDoc, NewDocumentGivesTheViewsTheOleCameraAtTheirAspect) {
   EXPECT_EQ(doc.SaveCurAsOleCam(), 1);
   EXPECT_FALSE(doc.IsModified());
   static_cast<void>(fitted);
-  TarnConfig->CamHoldConstant(0);
+  TarnConfig->CamHoldConstant(hold);
 }
 
 TEST_F(OleDoc, AutomationAndHooks) {
@@ -276,5 +277,12 @@ TEST_F(OleDoc, InPlaceViewsTakeTheirAspectFromTheExtentAtTheZoom) {
   moved.Width(moved.Width() * 2);
   view->CameraCurrent(&moved, FALSE);
   EXPECT_GT(container.ChangeNotices(), before);
-  EXPECT_EQ(doc.RE()->OleCamera()->Width(), view->CameraCurrent()->Width());
+  // The OLE camera is the view's, fitted to the extent (with the height kept when the configuration says so).
+  const CTarnCamera& ole = *doc.RE()->OleCamera();
+  const CTarnCamera& current = *view->CameraCurrent();
+  if (TarnConfig->CamHoldConstant() == 1) {
+    EXPECT_FLOAT_EQ(ole.Width() * ole.Aspect(), current.Width() * current.Aspect());
+  } else {
+    EXPECT_FLOAT_EQ(ole.Width(), current.Width());
+  }
 }
