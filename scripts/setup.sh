@@ -10,8 +10,10 @@ packages=(
   libbenchmark-dev
   clang libclang-rt-14-dev
   libassimp-dev assimp-utils assimp-testmodels
+  qt6-base-dev libqt6opengl6-dev
+  xvfb xauth xdotool imagemagick x11-apps
   # compound files; their second reader, the EMF and BMP checks of the tests
-  libgsf-1-dev python3-olefile libreoffice-draw-nogui imagemagick
+  libgsf-1-dev python3-olefile libreoffice-draw-nogui
 )
 
 missing=()

@@ -5,6 +5,7 @@
 // and the file dialog of Save Special.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -243,6 +244,10 @@ TEST_F(PlainSpecial, BitmapCopyAndTheClipboardsRefusals) {
   EXPECT_EQ(bm.bmWidth, export_test::kWidth);
   EXPECT_EQ(bm.bmHeight, export_test::kHeight);
   CloseClipboard();
+  // The desktop's clipboard has the picture.
+  const auto image = plat::GetClipboardImage();
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->width, export_test::kWidth);
 
   // The clipboard cannot be opened: the user is told, nothing changes.
   plat::headless::Reset();
@@ -266,7 +271,19 @@ TEST_F(ServerSpecial, ThreeDCopyPutsTheEmbedSourceAndDescriptorOnTheClipboard) {
   EXPECT_TRUE(oleBefore == *doc.RE()->OleCamera()) << "the OLE camera is put back exactly";
   const UINT embed = RegisterClipboardFormat("Embed Source");
   const UINT descriptor = RegisterClipboardFormat("Object Descriptor");
-  EXPECT_EQ(plat::ClipboardFormats(), (std::vector<UINT>{embed, descriptor, CF_ENHMETAFILE}));
+  EXPECT_EQ(plat::ClipboardFormatIds(), (std::vector<UINT>{embed, descriptor, CF_ENHMETAFILE}));
+  // The desktop's clipboard has the compound file, the descriptor, the metafile and the T3D stream.
+  const auto desktop = plat::ClipboardFormats();
+  for (const char* name : {"Embed Source", "Object Descriptor", "image/emf", "application/x-t3d"})
+    EXPECT_NE(std::find(desktop.begin(), desktop.end(), name), desktop.end()) << name;
+  const auto compound = plat::GetClipboardBytes("Embed Source");
+  ASSERT_TRUE(compound && compound->size() > 8);
+  EXPECT_EQ((*compound)[0], 0xD0);
+  const auto stream = plat::GetClipboardBytes("application/x-t3d");
+  ASSERT_TRUE(stream && stream->size() > 8);
+  DWORD first = 0;
+  std::memcpy(&first, stream->data() + 4, 4);
+  EXPECT_EQ(first, static_cast<DWORD>(t3d::kAttach));
 
   STGMEDIUM medium;
   ASSERT_TRUE(plat::GetClipboardMedium(embed, &medium));
@@ -331,7 +348,7 @@ TEST_F(ServerSpecial, SaveSpecialAsksForTheFileAndWritesOnlyWhenAnswered) {
   const auto dir = std::filesystem::path(std::getenv("TARN_TEST_DIR")) / "save-special";
   std::filesystem::create_directories(dir);
   // Cancelled: nothing is written.
-  plat::headless::CancelFileDialog();
+  plat::headless::AnswerFileDialog(std::nullopt);
   Open(false, [&](DialogDriver& d) {
     d.Choose(kFormat, "enhanced metafile (.emf)");
     d.Ok();
@@ -339,10 +356,9 @@ TEST_F(ServerSpecial, SaveSpecialAsksForTheFileAndWritesOnlyWhenAnswered) {
   ASSERT_EQ(plat::headless::FileDialogs().size(), 1u);
   const auto& asked = plat::headless::FileDialogs()[0];
   EXPECT_EQ(asked.title, "Save Special Format to:");
-  EXPECT_EQ(asked.filters, (std::vector<std::pair<std::string, std::string>>{{"enhanced metafile (*.emf)", "*.emf"}}));
+  EXPECT_EQ(asked.filter, "enhanced metafile (*.emf)|*.emf|");
   EXPECT_EQ(asked.defaultExtension, "emf");
-  EXPECT_EQ(asked.flags & (OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST),
-            OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST);
+  EXPECT_FALSE(asked.open);
   EXPECT_TRUE(std::filesystem::is_empty(dir));
 
   // Answered with a name without extension: the metafile file gets ".emf".

@@ -71,7 +71,7 @@ TEST_F(ClipboardTest, HandOverOwnershipAndRefusals) {
   EXPECT_EQ(GetClipboardData(CF_BITMAP), bitmap);
   EXPECT_TRUE(CloseClipboard());
   EXPECT_EQ(plat::headless::ClipboardChanges(), 1);
-  EXPECT_EQ(plat::ClipboardFormats(), (std::vector<UINT>{CF_BITMAP, CF_TEXT}));
+  EXPECT_EQ(plat::ClipboardFormatIds(), (std::vector<UINT>{CF_BITMAP, CF_TEXT}));
   EXPECT_EQ(GetClipboardData(CF_BITMAP), nullptr);  // closed
 
   // Emptying frees what the clipboard owned.
@@ -103,7 +103,7 @@ TEST_F(ClipboardTest, DataSourceOffersItsFormatsAndBelongsToTheClipboard) {
   plat::headless::RefuseClipboardOpen();
   EXPECT_FALSE(source->SetClipboard());
   ASSERT_TRUE(source->SetClipboard());
-  EXPECT_EQ(plat::ClipboardFormats(), (std::vector<UINT>{embed, descriptor}));
+  EXPECT_EQ(plat::ClipboardFormatIds(), (std::vector<UINT>{embed, descriptor}));
   STGMEDIUM got;
   ASSERT_TRUE(plat::GetClipboardMedium(embed, &got));
   EXPECT_EQ(got.tymed, TYMED_ISTORAGE);
@@ -181,7 +181,7 @@ TEST_F(ClipboardTest, FileDialogChecksAndAnswers) {
   for (const Case& c : cases) {
     plat::headless::Reset();
     for (const auto& a : c.answers) {
-      if (a.empty()) plat::headless::CancelFileDialog();
+      if (a.empty()) plat::headless::AnswerFileDialog(std::nullopt);
       else plat::headless::AnswerFileDialog(a);
     }
     for (int a : c.boxAnswers) plat::headless::AnswerMessageBox(a);
@@ -197,7 +197,8 @@ TEST_F(ClipboardTest, FileDialogChecksAndAnswers) {
     EXPECT_EQ(static_cast<int>(plat::headless::MessageBoxes().size()), c.boxes) << c.answers[0];
     const auto& asked = plat::headless::FileDialogs().front();
     EXPECT_EQ(asked.title, "Save Special Format to:");
-    EXPECT_EQ(asked.filters.at(0), std::make_pair(std::string("device independent bitmap (*.bmp)"), std::string("*.bmp")));
+    EXPECT_EQ(asked.filter, "device independent bitmap (*.bmp)|*.bmp|");
+    EXPECT_EQ(asked.initialPath, d);
   }
   plat::headless::Reset();
   plat::headless::AnswerFileDialog(d + "/old.bmp");

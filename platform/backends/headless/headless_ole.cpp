@@ -1,8 +1,5 @@
-// The headless backend's clipboard, file dialog and wait cursor.
+// The headless backend's refusals of the clipboard and its wait cursor.
 #include "headless_ole.h"
-
-#include <deque>
-#include <optional>
 
 #include "plat/clipboard.h"
 #include "plat/debug.h"
@@ -15,8 +12,6 @@ struct OleState {
   int refuseOpen = 0;
   int refuseData = 0;
   int changes = 0;
-  std::vector<FileDialogRecord> fileDialogs;
-  std::deque<std::optional<std::string>> fileAnswers;  // nullopt: cancel
   int waitShows = 0;
   bool waitShown = false;
 };
@@ -46,19 +41,6 @@ bool OleClipboardAccept(UINT) {
 
 void OleClipboardChanged() { ++State().changes; }
 
-bool OleChooseFile(const FileDialogRequest& request, std::string& path) {
-  State().fileDialogs.push_back(request);
-  if (State().fileAnswers.empty()) {
-    TRACE("headless: file dialog \"%s\" without an answer; cancelled\n", request.title.c_str());
-    return false;
-  }
-  const auto answer = State().fileAnswers.front();
-  State().fileAnswers.pop_front();
-  if (!answer) return false;
-  path = *answer;
-  return true;
-}
-
 void OleWaitCursor(bool shown) {
   if (shown) ++State().waitShows;
   State().waitShown = shown;
@@ -72,9 +54,6 @@ void OleReset() {
 void RefuseClipboardOpen(int times) { State().refuseOpen = times; }
 void RefuseClipboardData(int times) { State().refuseData = times; }
 int ClipboardChanges() { return State().changes; }
-const std::vector<FileDialogRecord>& FileDialogs() { return State().fileDialogs; }
-void AnswerFileDialog(const std::string& path) { State().fileAnswers.emplace_back(path); }
-void CancelFileDialog() { State().fileAnswers.emplace_back(std::nullopt); }
 int WaitCursorShows() { return State().waitShows; }
 bool WaitCursorShown() { return State().waitShown; }
 

@@ -1,5 +1,5 @@
-// The headless backend's clipboard, file dialog and wait cursor: refusals
-// and answers scripted by tests, and records of what was asked.
+// The headless backend's clipboard refusals scripted by tests, the count of
+// its changes, and the wait cursor.
 #pragma once
 
 #include <string>
@@ -10,7 +10,6 @@ namespace plat::headless {
 bool OleClipboardOpen();
 bool OleClipboardAccept(UINT format);
 void OleClipboardChanged();
-bool OleChooseFile(const FileDialogRequest& request, std::string& path);
 void OleWaitCursor(bool shown);
 // Forgets the records and answers; empties the clipboard.
 void OleReset();

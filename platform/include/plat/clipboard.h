@@ -1,19 +1,45 @@
-// The clipboard: formats registered by name, and the data put there between
-// OpenClipboard and CloseClipboard. It holds handles by format: a bitmap
-// (CF_BITMAP), an enhanced metafile (CF_ENHMETAFILE) or a global block
-// (every other format), and owns them once handed over; or one data source
-// (COleDataSource::SetClipboard) that offers its formats.
+// The clipboard, in two layers.
 //
-// On the headless backend the clipboard lives in the process; the backend is
-// asked whether it may be opened and whether data may be handed over (a
-// desktop clipboard may refuse), and is told when its contents changed, so
-// that a backend with a desktop clipboard can publish them.
+// The desktop's clipboard (namespace plat, first part): emptied and filled
+// by its owner, read by anyone. Formats are named ("Embed Source",
+// "Object Descriptor", a MIME type); pictures go by their own entry. On the
+// headless backend it lives in the process; the GUI backend uses the
+// desktop's.
+//
+// The system's clipboard calls (second part): formats registered by name,
+// and the data put there between OpenClipboard and CloseClipboard. It holds
+// handles by format: a bitmap (CF_BITMAP), an enhanced metafile
+// (CF_ENHMETAFILE) or a global block (every other format), and owns them
+// once handed over; or one data source (COleDataSource::SetClipboard) that
+// offers its formats. The backend is asked whether it may be opened and
+// whether data may be handed over (a desktop clipboard may refuse); when its
+// contents changed they are put on the desktop's clipboard: a bitmap as its
+// picture, an enhanced metafile as "image/emf", each registered format under
+// its name, a storage as its compound file, and the T3D stream of an
+// "Embed Source" also as "application/x-t3d".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "plat/backend.h"
 #include "plat/oledata.h"
+
+namespace plat {
+
+void EmptyClipboard();
+// FALSE for an empty format name.
+BOOL SetClipboardBytes(const std::string& format, const std::vector<BYTE>& bytes);
+// A picture of a bitmap (HBITMAP of 24 or 32 bits); FALSE for anything else.
+BOOL SetClipboardBitmap(HBITMAP bitmap);
+BOOL SetClipboardImage(const ClipboardImage& image);
+std::optional<std::vector<BYTE>> GetClipboardBytes(const std::string& format);
+std::optional<ClipboardImage> GetClipboardImage();
+// The formats on the clipboard now ("image" for a picture).
+std::vector<std::string> ClipboardFormats();
+
+}  // namespace plat
 
 using HANDLE = void*;
 
@@ -42,7 +68,7 @@ int CountClipboardFormats();
 
 namespace plat {
 // The formats offered now, in order.
-std::vector<UINT> ClipboardFormats();
+std::vector<UINT> ClipboardFormatIds();
 // A copy of the data of a format as a medium (for data-source formats such
 // as "Embed Source" as well); FALSE when absent. The caller releases it.
 BOOL GetClipboardMedium(UINT format, STGMEDIUM* medium);

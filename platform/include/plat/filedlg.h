@@ -1,19 +1,29 @@
-// The common file dialog (CFileDialog) through the backend, and the wait
-// cursor.
-//
-// The dialog asks the backend for a path; then, as the system's dialog does,
-// it adds the default extension to a name without one, refuses a path whose
-// directory does not exist (with OFN_PATHMUSTEXIST; the user is told and
-// asked again), and with OFN_OVERWRITEPROMPT asks before an existing file is
-// chosen ("NAME already exists.\nDo you want to replace it?", Yes or No; No
-// asks again).
+// The common file dialog: asks the user for a file to open or a name to save
+// under. On the headless backend the answers are scripted
+// (plat::headless::AnswerFileDialog); the GUI backend shows its toolkit's
+// file dialog. ShowFileDialog asks the backend; CFileDialog is the system's
+// dialog class on top of it: as the system's dialog does, it refuses a path
+// whose directory does not exist (with OFN_PATHMUSTEXIST; the user is told
+// and asked again), and with OFN_OVERWRITEPROMPT asks before an existing
+// file is chosen ("NAME already exists.\nDo you want to replace it?", Yes or
+// No; No asks again). Also the wait cursor.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "plat/backend.h"
 #include "plat/cstring.h"
 #include "plat/types.h"
 #include "plat/uidefs.h"
+
+namespace plat {
+
+// The path chosen, or nothing when the user cancelled. A saved name without
+// an extension takes the request's default extension.
+std::optional<std::string> ShowFileDialog(const FileDialogRequest& request);
+
+}  // namespace plat
 
 class CWnd;
 

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,7 +57,6 @@ struct HelpRecord {
 const std::vector<MessageBoxRecord>& MessageBoxes();
 // The answer of the next message box (then the one after, ...).
 void AnswerMessageBox(int answer);
-using FileDialogRecord = FileDialogRequest;
 // A colour chooser as it was asked for.
 struct ColorDialogRecord {
   HWND owner = nullptr;
@@ -68,19 +68,13 @@ const std::vector<ColorDialogRecord>& ColorDialogs();
 void AnswerColorDialog(COLORREF chosen);
 void CancelColorDialog();
 
-// ---- Clipboard, file dialog, wait cursor
+// ---- Clipboard refusals and the wait cursor
 // The next `times` OpenClipboard calls are refused (as when another program
 // holds the clipboard); the next `times` hand-overs of data are refused.
 void RefuseClipboardOpen(int times = 1);
 void RefuseClipboardData(int times = 1);
 // How often the clipboard's contents changed (were published).
 int ClipboardChanges();
-// A file dialog as it was asked for.
-const std::vector<FileDialogRecord>& FileDialogs();
-// The answer of the next file dialog (then the one after, ...): the user
-// chooses `path`, or cancels. Without an answer a file dialog is cancelled.
-void AnswerFileDialog(const std::string& path);
-void CancelFileDialog();
 // How often the wait cursor was shown, and whether it shows now.
 int WaitCursorShows();
 bool WaitCursorShown();
@@ -90,9 +84,15 @@ const std::vector<HelpRecord>& HelpRequests();
 void SetKeyDown(int virtualKey, bool down);
 void SetSystemMetric(int index, int value);
 void SetScreen(const ScreenMeasures& screen);
+// File dialogs: each request is recorded and answered with the next scripted
+// answer (a path, or nothing for Cancel); without one it is cancelled.
+const std::vector<FileDialogRequest>& FileDialogs();
+void AnswerFileDialog(std::optional<std::string> path);
+// The cursor shown last (nullptr: the arrow).
+const CursorShape* ShownCursor();
 
 // Forgets every record, scripted answer, dialog script, key state and metric
-// set by a test.
+// set by a test, and empties the clipboard.
 void Reset();
 
 // Reset at construction and at destruction: one test's headless state.

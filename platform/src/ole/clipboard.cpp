@@ -10,6 +10,7 @@
 #include "plat/backend.h"
 #include "plat/gdi.h"
 #include "plat/metafile.h"
+#include "plat/storage.h"
 
 namespace {
 
@@ -45,6 +46,77 @@ void Clear(Clipboard& board) {
     board.source = nullptr;
     source->InternalRelease();
   }
+}
+
+// The bytes of a global block.
+std::vector<BYTE> BlockBytes(HGLOBAL block) {
+  const auto* bytes = static_cast<const BYTE*>(GlobalLock(block));
+  std::vector<BYTE> copy(bytes, bytes + GlobalSize(block));
+  GlobalUnlock(block);
+  return copy;
+}
+
+// The desktop's name of a format: a registered one's own, a standard one's MIME type.
+std::string DesktopName(UINT format) {
+  char name[256];
+  if (GetClipboardFormatName(format, name, sizeof name) > 0) return name;
+  switch (format) {
+    case CF_TEXT: return "text/plain";
+    case CF_ENHMETAFILE: return "image/emf";
+    default: return std::string();
+  }
+}
+
+// Puts one format's data on the desktop's clipboard.
+void PublishMedium(UINT format, const STGMEDIUM& medium) {
+  const std::string name = DesktopName(format);
+  switch (medium.tymed) {
+    case TYMED_GDI: plat::SetClipboardBitmap(medium.hBitmap); break;
+    case TYMED_ENHMF: {
+      std::vector<BYTE> bytes(GetEnhMetaFileBits(medium.hEnhMetaFile, 0, nullptr));
+      GetEnhMetaFileBits(medium.hEnhMetaFile, static_cast<UINT>(bytes.size()), bytes.data());
+      plat::SetClipboardBytes("image/emf", bytes);
+      break;
+    }
+    case TYMED_HGLOBAL:
+      if (!name.empty()) plat::SetClipboardBytes(name, BlockBytes(medium.hGlobal));
+      break;
+    case TYMED_ISTORAGE: {
+      std::vector<BYTE> bytes;
+      if (!name.empty() && plat::CompoundFileBytes(medium.pstg, &bytes) == S_OK) plat::SetClipboardBytes(name, bytes);
+      // The T3D stream of the embedded 3D data, for programs that read T3D.
+      IStream* stream = nullptr;
+      if (name == "Embed Source" &&
+          medium.pstg->OpenStream(L"Contents", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream) == S_OK) {
+        STATSTG stat;
+        std::vector<BYTE> t3d;
+        if (stream->Stat(&stat, STATFLAG_NONAME) == S_OK) {
+          t3d.resize(static_cast<std::size_t>(stat.cbSize));
+          ULONG read = 0;
+          if (!t3d.empty()) stream->Read(t3d.data(), static_cast<ULONG>(t3d.size()), &read);
+          if (read == t3d.size()) plat::SetClipboardBytes("application/x-t3d", t3d);
+        }
+        stream->Release();
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+// The contents changed: the desktop's clipboard gets them.
+void Publish(const Clipboard& board) {
+  plat::EmptyClipboard();
+  for (const auto& item : board.items) PublishMedium(item.first, item.second);
+  if (board.source) {
+    for (CLIPFORMAT f : board.source->Formats()) {
+      STGMEDIUM medium;
+      if (!board.source->GetData(f, &medium)) continue;
+      PublishMedium(f, medium);
+      ReleaseStgMedium(&medium);
+    }
+  }
+  plat::GetBackend().ClipboardChanged();
 }
 
 // The medium a handle of this format is held in.
@@ -109,7 +181,7 @@ BOOL CloseClipboard() {
   Clipboard& board = Board();
   if (!board.open) return FALSE;
   board.open = false;
-  if (board.changed) plat::GetBackend().ClipboardChanged();
+  if (board.changed) Publish(board);
   board.changed = false;
   return TRUE;
 }
@@ -149,7 +221,7 @@ HANDLE GetClipboardData(UINT format) {
 
 namespace plat {
 
-std::vector<UINT> ClipboardFormats() {
+std::vector<UINT> ClipboardFormatIds() {
   std::vector<UINT> formats;
   const Clipboard& board = Board();
   for (const auto& item : board.items) formats.push_back(item.first);
@@ -175,11 +247,11 @@ void ResetClipboard() {
 }  // namespace plat
 
 BOOL IsClipboardFormatAvailable(UINT format) {
-  const auto formats = plat::ClipboardFormats();
+  const auto formats = plat::ClipboardFormatIds();
   return std::find(formats.begin(), formats.end(), format) != formats.end();
 }
 
-int CountClipboardFormats() { return static_cast<int>(plat::ClipboardFormats().size()); }
+int CountClipboardFormats() { return static_cast<int>(plat::ClipboardFormatIds().size()); }
 
 BOOL COleDataSource::SetClipboard() {
   // The data source replaces what was there, as one hand-over.

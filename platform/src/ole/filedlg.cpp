@@ -1,12 +1,12 @@
-// CFileDialog through the backend, with the dialog's own checks (default
-// extension, existing path, overwrite question), and the wait cursor.
+// CFileDialog through the platform's file dialog, with the system dialog's
+// own checks (existing path, overwrite question), and the wait cursor.
 #include "plat/filedlg.h"
 
 #include <sys/stat.h>
 
 #include <cstring>
+#include <optional>
 
-#include "plat/backend.h"
 #include "plat/msgbox.h"
 #include "plat/wnd.h"
 
@@ -20,20 +20,12 @@ std::string SystemFilter(LPCSTR filter) {
   return out;
 }
 
-// The pairs of a filter in the system's form.
-std::vector<std::pair<std::string, std::string>> FilterPairs(LPCSTR filter) {
-  std::vector<std::pair<std::string, std::string>> pairs;
-  if (!filter) return pairs;
-  const char* p = filter;
-  while (*p) {
-    std::string description = p;
-    p += description.size() + 1;
-    if (!*p) break;
-    std::string pattern = p;
-    p += pattern.size() + 1;
-    pairs.emplace_back(std::move(description), std::move(pattern));
-  }
-  return pairs;
+// A filter in the system's form ("a\0b\0\0") as the backend takes it ("a|b|").
+std::string BackendFilter(LPCSTR filter) {
+  std::string out;
+  if (!filter) return out;
+  for (const char* p = filter; *p; p += std::strlen(p) + 1) out += std::string(p) + "|";
+  return out;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -78,20 +70,17 @@ int CFileDialog::DoModal() {
   request.owner = m_ofn.hwndOwner;
   request.open = open_;
   request.title = m_ofn.lpstrTitle ? m_ofn.lpstrTitle : (open_ ? "Open" : "Save As");
-  request.initialDirectory = m_ofn.lpstrInitialDir ? m_ofn.lpstrInitialDir : "";
-  request.fileName = m_ofn.lpstrFile ? m_ofn.lpstrFile : file_;
-  request.filters = FilterPairs(m_ofn.lpstrFilter);
-  request.filterIndex = static_cast<int>(m_ofn.nFilterIndex);
+  const std::string directory = m_ofn.lpstrInitialDir ? m_ofn.lpstrInitialDir : "";
+  const std::string name = m_ofn.lpstrFile ? m_ofn.lpstrFile : file_;
+  request.initialPath = directory.empty() ? name : (name.empty() ? directory : directory + "/" + name);
+  request.filter = BackendFilter(m_ofn.lpstrFilter);
   request.defaultExtension = m_ofn.lpstrDefExt ? m_ofn.lpstrDefExt : "";
-  request.flags = m_ofn.Flags;
 
   for (;;) {
-    std::string chosen;
-    if (!plat::GetBackend().ChooseFile(request, chosen) || chosen.empty()) return IDCANCEL;
-    if (chosen[0] != '/' && !request.initialDirectory.empty()) chosen = request.initialDirectory + "/" + chosen;
-    const std::string name = NameOf(chosen);
-    if (!request.defaultExtension.empty() && name.find('.') == std::string::npos)
-      chosen += "." + request.defaultExtension;
+    std::optional<std::string> answer = plat::ShowFileDialog(request);
+    if (!answer) return IDCANCEL;
+    std::string chosen = *answer;
+    if (chosen[0] != '/' && !directory.empty()) chosen = directory + "/" + chosen;
     if ((m_ofn.Flags & OFN_PATHMUSTEXIST) && !IsDirectory(DirectoryOf(chosen))) {
       AfxMessageBox((chosen + "\nPath does not exist.\nCheck the path and try again.").c_str(),
                     MB_OK | MB_ICONEXCLAMATION);
