@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plat/export.h"
@@ -182,6 +183,18 @@ class PLAT_API Backend {
   // The user's activation of a child reaches the children as WM_MDIACTIVATE
   // (wParam the child losing, lParam the child gaining activation).
   virtual void MdiActivate(HWND /*mdiClient*/, HWND /*child*/) {}
+
+  // ---- Clipboard refusals and the wait cursor -------------------------------
+  // Whether the clipboard may be opened now (a desktop clipboard can be held
+  // elsewhere), and whether data of a format may be handed to it.
+  virtual bool ClipboardOpen() { return true; }
+  virtual bool ClipboardAccept(UINT /*format*/) { return true; }
+  // The clipboard's contents changed; they were put on the desktop's
+  // clipboard through the entries below (plat/clipboard.h).
+  virtual void ClipboardChanged() {}
+  // The wait cursor is shown (true) or taken away again (false).
+  virtual void WaitCursor(bool /*shown*/) {}
+  // ---- End of clipboard refusals and the wait cursor ------------------------
 };
 
 // The installed backend (the headless one unless another was set).

@@ -69,6 +69,17 @@ PLAT_API const std::vector<ColorDialogRecord>& ColorDialogs();
 PLAT_API void AnswerColorDialog(COLORREF chosen);
 PLAT_API void CancelColorDialog();
 
+// ---- Clipboard refusals and the wait cursor
+// The next `times` OpenClipboard calls are refused (as when another program
+// holds the clipboard); the next `times` hand-overs of data are refused.
+PLAT_API void RefuseClipboardOpen(int times = 1);
+PLAT_API void RefuseClipboardData(int times = 1);
+// How often the clipboard's contents changed (were published).
+PLAT_API int ClipboardChanges();
+// How often the wait cursor was shown, and whether it shows now.
+PLAT_API int WaitCursorShows();
+PLAT_API bool WaitCursorShown();
+
 PLAT_API const std::vector<UINT>& Beeps();
 PLAT_API const std::vector<HelpRecord>& HelpRequests();
 PLAT_API void SetKeyDown(int virtualKey, bool down);
