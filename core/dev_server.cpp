@@ -128,4 +128,26 @@ HRESULT DeviceServerCanUnloadNow(const DeviceServer& server) {
   return server.objects == 0 && server.locks == 0 ? S_OK : S_FALSE;
 }
 
+namespace {
+DWORD g_nextKeyBase = 0x61D00000;
+}  // namespace
+
+DeviceBrackets::DeviceBrackets() {
+  g_nextKeyBase += 2;
+  if (g_nextKeyBase == 0) g_nextKeyBase = 2;
+  keyBase_ = g_nextKeyBase;
+}
+
+HRESULT DeviceBrackets::NeedUpdateNotDraw() const {
+  ASSERT(inUpdate && !inDraw);
+  if (!inUpdate) return ITF_E_NOTINUPDATE;
+  if (inDraw) return ITF_E_INDRAW;
+  return S_OK;
+}
+
+HRESULT DeviceBrackets::NeedDraw() const {
+  ASSERT(inDraw);
+  return inDraw ? S_OK : ITF_E_NOTINDRAW;
+}
+
 }  // namespace tarn

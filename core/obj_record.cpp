@@ -49,6 +49,19 @@ CTarnObj* ReadBody(CArchive& ar, CTarnObj* object) {
   return object;
 }
 
+// Reads a library class's body and leaves the archive at the record's end,
+// past whatever a newer body holds that this reader does not know.
+CTarnObj* ReadBodyOfRecord(CArchive& ar, CTarnObj* object, DWORD end) {
+  ReadBody(ar, object);
+  try {
+    if (ar.Tell() != end) ar.SeekTo(end);
+  } catch (...) {
+    delete object;
+    throw;
+  }
+  return object;
+}
+
 // A record of a class the library does not have: its body is read through a
 // clone of a COM-created object of the class; otherwise the record is skipped
 // and the fallback record that follows is read.
@@ -66,7 +79,7 @@ CTarnObj* ReadForeignRecord(CArchive& ar, const CTarnFamily& family, const Recor
     }
     return clone;
   }
-  if (FAILED(hr)) tarn::ReportComFailure(hr);
+  if (FAILED(hr) && ar.FirstNoticeOf(h.guid)) tarn::ReportComFailure(hr);
   ar.SeekTo(h.end);
   const RecordHeader fallback = ReadHeader(ar);
   const CTarnFamily::LibraryClass* cls = LibraryClassOf(family, fallback.guid);
@@ -74,7 +87,7 @@ CTarnObj* ReadForeignRecord(CArchive& ar, const CTarnFamily& family, const Recor
     ar.SeekTo(fallback.end);
     return nullptr;
   }
-  return ReadBody(ar, cls->create());
+  return ReadBodyOfRecord(ar, cls->create(), fallback.end);
 }
 
 }  // namespace
@@ -85,7 +98,8 @@ CTarnObj* TarnReadObjRecord(CArchive& ar, const CTarnFamily& family) {
   const ULONGLONG start = ar.Tell();
   try {
     const RecordHeader h = ReadHeader(ar);
-    if (const CTarnFamily::LibraryClass* cls = LibraryClassOf(family, h.guid)) return ReadBody(ar, cls->create());
+    if (const CTarnFamily::LibraryClass* cls = LibraryClassOf(family, h.guid))
+      return ReadBodyOfRecord(ar, cls->create(), h.end);
     return ReadForeignRecord(ar, family, h);
   } catch (...) {
     try {

@@ -132,9 +132,18 @@ void CTarnNamedObj::ToArchive(CArchive& ar) const {
     text.count = static_cast<WORD>(std::min<std::size_t>(std::wcslen(name) + 1, 0xFFFF));
     text.elements = const_cast<wchar_t*>(name);
   }
-  DWORD identity = Identity();
-  CSaveTable::Entry entries[] = {{SaveCode(0x6c, 1), &text}, {SaveCode(0x06, 2), &identity}};
+  DWORD identity = writtenIdentity_ ? writtenIdentity_ : Identity();
+  CSaveTable::Entry entries[] = {{SaveCode(kKindText, 1), &text}, {SaveCode(kKindDword, 2), &identity}};
   ar << CSaveTable(kNamePartId, 2, entries);
+}
+
+void CTarnNamedObj::TWriteFallback(CArchive& ar, const CTarnNamedObj& fallback) const {
+  struct Restore {
+    const CTarnNamedObj& object;
+    ~Restore() { object.writtenIdentity_ = 0; }
+  } restore{fallback};
+  fallback.writtenIdentity_ = Identity();
+  fallback.TWriteObj(ar);
 }
 
 void CTarnNamedObj::FromArchive(CArchive& ar) {
@@ -142,7 +151,7 @@ void CTarnNamedObj::FromArchive(CArchive& ar) {
   name_.reset();
   CSaveArray text;
   DWORD identity = 0;
-  CSaveTable::Entry entries[] = {{SaveCode(0x6c, 1), &text}, {SaveCode(0x06, 2), &identity}};
+  CSaveTable::Entry entries[] = {{SaveCode(kKindText, 1), &text}, {SaveCode(kKindDword, 2), &identity}};
   ar >> CSaveTable(kNamePartId, 2, entries);
   if (text.elements && text.count > 0) {
     name_ = CopyName(static_cast<const wchar_t*>(text.elements));

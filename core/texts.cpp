@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr double kRadiansPerDegree = 0.017453292;
-constexpr double kDegreesPerRadian = 57.29578;
 constexpr char kDegreeSign[] = "\xC2\xB0";  // U+00B0 in UTF-8
 
 // The writers' buffers. The longest text is a float of 39 integer digits with
@@ -198,7 +196,11 @@ bool ReadAngle(const char* text, float* result, const char* caller) {
     error = true;
   }
   *result = static_cast<float>(v);
-  const bool ok = !error && *p == '\0';
+  // "nan", "inf" or a number beyond the float range: refused like any other
+  // unreadable text, and never handed on.
+  const bool finite = std::isfinite(*result);
+  if (!finite) *result = 0;
+  const bool ok = finite && !error && *p == '\0';
   if (!ok) ShowConversionError(text ? text : "", AngleText(*result, 0, caller));
   return ok;
 }
@@ -222,7 +224,9 @@ int FloatIn(float& value, char const* text, char const* (*format)(float)) {
   p = SkipDigits(p);
   if (*p == '.') ++p;
   p = SkipDigits(p);
-  if (*p == '\0') return 1;
+  const bool finite = std::isfinite(value);
+  if (!finite) value = 0;  // never handed on, refused like any other unreadable text
+  if (finite && *p == '\0') return 1;
   ShowConversionError(text, (format ? format : FloatOut)(value));
   return 0;
 }
@@ -266,8 +270,9 @@ void DDX_Float3(CDataExchange* dx, UINT id, float& value) {
   HWND field = FieldText(dx, static_cast<int>(id), &text);
   if (!field) return;
   if (dx->m_bSaveAndValidate) {
-    if (!IsPlainNumber(text)) dx->Fail();
-    value = std::strtof(text, nullptr);
+    const float read = std::strtof(text, nullptr);
+    if (!IsPlainNumber(text) || !std::isfinite(read)) dx->Fail();
+    value = read;
   }
   SetFieldText(field, FormatString("%.3f", static_cast<double>(value)));
 }

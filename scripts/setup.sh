@@ -9,6 +9,7 @@ packages=(
   libosmesa6-dev libgl-dev libpng-dev
   libbenchmark-dev
   clang libclang-rt-14-dev
+  libassimp-dev assimp-utils assimp-testmodels
 )
 
 missing=()

@@ -223,6 +223,7 @@ int S3dLinearIn(float& metres, char const* text, char const* (*)(float)) {
   LengthScan scan(text);
   metres = scan.Read();
   if (scan.Complete()) return 1;
+  if (!std::isfinite(metres)) metres = 0;  // never handed on
   ShowConversionError(text, metres);
   return 0;
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 
 namespace {
-constexpr double kDegreesPerRadian = 57.29578;
 constexpr double kGimbalTolerance = 1e-5;
 }  // namespace
 

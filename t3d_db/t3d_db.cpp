@@ -61,6 +61,8 @@ CT3dDb* CT3dDb::FromHandle(void* handle) {
   return live ? db : nullptr;
 }
 
+std::size_t CT3dDb::LiveCount() { return LiveDatabases().size(); }
+
 void CT3dDb::Append(CT3dNode* node) {
   node->db = this;
   node->next = nullptr;

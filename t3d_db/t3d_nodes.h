@@ -81,6 +81,8 @@ class CT3dDb : public CObject {
   // The database behind a caller's pointer, or null (reported) when the
   // pointer is no live database.
   static CT3dDb* FromHandle(void* handle);
+  // How many databases are alive.
+  static std::size_t LiveCount();
 
   void Append(CT3dNode* node);
   CT3dNode* First() const { return first_; }

@@ -273,6 +273,8 @@ void* T3dDbRead(CArchive& ar) {
   ASSERT(ar.IsLoading());
   if (!ar.IsLoading()) return nullptr;
   t3d::CT3dDb* db = nullptr;
+  // No memory for the database or for its place among the live ones: no
+  // database (the platform's memory exception is a std::bad_alloc too).
   try {
     db = new t3d::CT3dDb;
   } catch (const std::bad_alloc&) {

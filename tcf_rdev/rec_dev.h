@@ -6,6 +6,7 @@
 #pragma once
 
 #include "plat/rect.h"
+#include "tarn/dev_server.h"
 #include "tarn/renddevx.h"
 #include "tarn/save_tbl.h"
 
@@ -77,8 +78,8 @@ class CRecordDev final : public IRenderDevX {
  private:
   // The states that operations need; each gives S_OK or the refusal's code.
   HRESULT NeedAttached() const;
-  HRESULT NeedUpdateNotDraw() const;
-  HRESULT NeedDraw() const;
+  HRESULT NeedUpdateNotDraw() const { return brackets_.NeedUpdateNotDraw(); }
+  HRESULT NeedDraw() const { return brackets_.NeedDraw(); }
 
   // Writes one record of the stream.
   void Write(DWORD id, CSaveTable::Entry* entries, WORD count);
@@ -90,29 +91,36 @@ class CRecordDev final : public IRenderDevX {
     const CTarnObj* object = nullptr;
     DWORD reference = 0;
   };
+  // The entry of a material, light or grid: a reference when the attached
+  // environment's `lookup` gives back that very object under its name.
+  template <class T>
+  ObjectEntry EntryOf(const T* object, const T* (CTarnRenderEnv::*lookup)(const CString&) const) const;
   ObjectEntry MaterialEntry(const CTarnMaterial* material) const;
   ObjectEntry LightEntry(const CTarnLight* light) const;
   ObjectEntry GridEntry(const CTarnGrid* grid) const;
   HRESULT WriteMaterialCall(DWORD id, const CTarnMaterial* material);
   HRESULT WriteVertices(DWORD id, int rows, int columns, int count, const CPoint3f* const* points,
                         const CRGBf* const* colours, const CUnitV3f* const* normals, const CPoint3f* const* extra);
+  // Lines in records of at most 65 535.
   HRESULT WriteLines(DWORD id, int count, const CLine3f* const* lines);
+  HRESULT WriteLineRecord(DWORD id, int count, const CLine3f* const* lines);
+  // Points or a polyline in records of at most 65 535 (a polyline's records
+  // share their end vertices).
+  HRESULT WriteSplit(DWORD id, int count, const CPoint3f* const* points, const CRGBf* const* colours);
   HRESULT WriteText(DWORD id, const wchar_t* text);
 
-  DWORD UpdateKey() const { return keyBase_; }
-  DWORD DrawKey() const { return keyBase_ + 1; }
+  DWORD UpdateKey() const { return brackets_.UpdateKey(); }
+  DWORD DrawKey() const { return brackets_.DrawKey(); }
 
   RECT viewport_{0, 0, 0, 0};
-  int inUpdate_ = 0;
-  int inDraw_ = 0;
+  tarn::DeviceBrackets brackets_;
   DWORD options_ = 0;
   DWORD sectionCounter_ = 0;
   CArchive* archive_ = nullptr;
   CTarnRenderEnv* env_ = nullptr;
   int pictureDone_ = 0;
   int innerCount_ = 0;
-  IUnknown* controlling_;
-  DWORD keyBase_;  // the update key; the draw key is the next value
+  tarn::DeviceIdentity identity_;
 };
 
 }  // namespace tcf

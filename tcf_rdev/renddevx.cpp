@@ -3,6 +3,7 @@
 // then writes its record of the T3D stream.
 #include "rec_dev.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <new>
 #include <vector>
@@ -28,15 +29,6 @@ using namespace t3d;
 
 constexpr int kMaxCount = 0xFFFF;  // array counts of the stream are 16-bit
 
-// Keys are opaque 32-bit values; each device takes a pair of its own.
-DWORD g_nextKeyBase = 0x7D300000;
-
-DWORD NewKeyBase() {
-  g_nextKeyBase += 2;
-  if (g_nextKeyBase == 0) g_nextKeyBase = 2;
-  return g_nextKeyBase;
-}
-
 // A scene object as the variable of an object entry.
 CTarnObj* ObjectVariable(const CTarnObj* object) { return const_cast<CTarnObj*>(object); }
 
@@ -59,6 +51,22 @@ CSaveArray ArrayOf(std::vector<T>& values) {
   return CSaveArray{static_cast<WORD>(values.size()), values.empty() ? nullptr : values.data()};
 }
 
+// How many of the first `count` pointers come before the first null one.
+template <class T>
+int LeadingCount(int count, const T* const* values) {
+  int n = 0;
+  if (values)
+    while (n < count && values[n]) ++n;
+  return n;
+}
+
+// The part of an optional vertex array that goes with the vertices from
+// `first` on, when the array's values end after `leading` of them.
+template <class T>
+const T* const* FromVertex(const T* const* values, int first, int leading) {
+  return values && first < leading ? values + first : nullptr;
+}
+
 // Every one of the first `count` pointers is there.
 template <class T>
 bool AllThere(int count, const T* const* values) {
@@ -71,10 +79,10 @@ bool AllThere(int count, const T* const* values) {
 
 }  // namespace
 
-CRecordDev::CRecordDev(IUnknown* controlling) : controlling_(controlling), keyBase_(NewKeyBase()) {}
+CRecordDev::CRecordDev(IUnknown* controlling) : identity_(controlling) {}
 
 CRecordDev::~CRecordDev() {
-  ASSERT(!inUpdate_);
+  ASSERT(!brackets_.inUpdate);
   try {
     Detach();
   } catch (const CException& e) {
@@ -87,17 +95,17 @@ CRecordDev::~CRecordDev() {
 // ---------------------------------------------------------------------------
 // IUnknown: the controlling unknown answers for the device.
 
-HRESULT CRecordDev::QueryInterface(REFIID iid, void** object) { return controlling_->QueryInterface(iid, object); }
+HRESULT CRecordDev::QueryInterface(REFIID iid, void** object) { return identity_.QueryInterface(iid, object); }
 
 ULONG CRecordDev::AddRef() {
   ++innerCount_;
-  return controlling_->AddRef();
+  return identity_.AddRef();
 }
 
 ULONG CRecordDev::Release() {
   --innerCount_;
-  IUnknown* controlling = controlling_;
-  return controlling->Release();
+  const tarn::DeviceIdentity identity = identity_;  // the release may destroy this device
+  return identity.Release();
 }
 
 // ---------------------------------------------------------------------------
@@ -108,25 +116,13 @@ HRESULT CRecordDev::NeedAttached() const {
   return archive_ ? S_OK : ITF_E_NOTATTACHED;
 }
 
-HRESULT CRecordDev::NeedUpdateNotDraw() const {
-  ASSERT(inUpdate_ && !inDraw_);
-  if (!inUpdate_) return ITF_E_NOTINUPDATE;
-  if (inDraw_) return ITF_E_INDRAW;
-  return S_OK;
-}
-
-HRESULT CRecordDev::NeedDraw() const {
-  ASSERT(inDraw_);
-  return inDraw_ ? S_OK : ITF_E_NOTINDRAW;
-}
-
 void CRecordDev::Write(DWORD id, Entry* entries, WORD count) { *archive_ << CSaveTable(id, count, entries); }
 
 void CRecordDev::Detach() {
   CArchive* archive = archive_;
   viewport_ = RECT{0, 0, 0, 0};
   options_ = 0;
-  inUpdate_ = inDraw_ = 0;
+  brackets_.inUpdate = brackets_.inDraw = 0;
   sectionCounter_ = 0;
   pictureDone_ = 0;
   archive_ = nullptr;
@@ -144,8 +140,8 @@ DWORD CRecordDev::SupportedOptions(DWORD requested) { return requested ? request
 HRESULT CRecordDev::Specific(DWORD, void*) { return ITF_E_INVALIDSPEC; }
 
 HRESULT CRecordDev::Attach(const RenderDevAttach* descriptor) {
-  ASSERT(!inUpdate_);
-  if (inUpdate_) return ITF_E_INUPDATE;
+  ASSERT(!brackets_.inUpdate);
+  if (brackets_.inUpdate) return ITF_E_INUPDATE;
   if (!descriptor || !(descriptor->flags & RDX_ATTACH_VALID)) return ITF_E_NOTATTACHED;
   if (descriptor->kind == 0 || (descriptor->kind & ~DeviceKinds()) != 0) return ITF_E_WRONGDEV;
   CArchive* archive = (descriptor->flags & RDX_ATTACH_ARCHIVE) ? descriptor->archive : nullptr;
@@ -172,8 +168,8 @@ DWORD CRecordDev::Options(DWORD options) {
 }
 
 HRESULT CRecordDev::Viewport(const RECT* rect) {
-  ASSERT(!inUpdate_);
-  if (inUpdate_) return ITF_E_INUPDATE;
+  ASSERT(!brackets_.inUpdate);
+  if (brackets_.inUpdate) return ITF_E_INUPDATE;
   if (const HRESULT hr = NeedAttached(); hr != S_OK) return hr;
   if (!rect) return E_POINTER;
   RECT copy = *rect;
@@ -187,14 +183,14 @@ HRESULT CRecordDev::Viewport(const RECT* rect) {
 // Update and draw
 
 HRESULT CRecordDev::BeginUpdate(DWORD* key, WORD a, WORD b, WORD c) {
-  ASSERT(IsReady() && !inUpdate_);
+  ASSERT(IsReady() && !brackets_.inUpdate);
   if (!IsReady()) return ITF_E_NOTATTACHED;
-  if (inUpdate_) return ITF_E_INUPDATE;
+  if (brackets_.inUpdate) return ITF_E_INUPDATE;
   if (pictureDone_) return E_FAIL;
   if (!key) return E_POINTER;
   Entry entries[] = {{SaveCode(kKindWord, 1), &a}, {SaveCode(kKindWord, 2), &b}, {SaveCode(kKindWord, 3), &c}};
   Write(kBeginUpdate, entries, 3);
-  inUpdate_ = 1;
+  brackets_.inUpdate = 1;
   sectionCounter_ = 0;
   *key = UpdateKey();
   return S_OK;
@@ -205,7 +201,7 @@ HRESULT CRecordDev::EndUpdate(DWORD key) {
   ASSERT(key == UpdateKey());
   if (key != UpdateKey()) return ITF_E_BADKEY;
   Write(kEndUpdate, nullptr, 0);
-  inUpdate_ = 0;
+  brackets_.inUpdate = 0;
   pictureDone_ = 1;
   return S_OK;
 }
@@ -214,7 +210,7 @@ HRESULT CRecordDev::BeginDraw(DWORD* key) {
   if (const HRESULT hr = NeedUpdateNotDraw(); hr != S_OK) return hr;
   if (!key) return E_POINTER;
   Write(kBeginDraw, nullptr, 0);
-  inDraw_ = 1;
+  brackets_.inDraw = 1;
   *key = DrawKey();
   return S_OK;
 }
@@ -224,7 +220,7 @@ HRESULT CRecordDev::EndDraw(DWORD key) {
   ASSERT(key == DrawKey());
   if (key != DrawKey()) return ITF_E_BADKEY;
   Write(kEndDraw, nullptr, 0);
-  inDraw_ = 0;
+  brackets_.inDraw = 0;
   return S_OK;
 }
 
@@ -346,34 +342,28 @@ HRESULT CRecordDev::SetXfm(const CXfm4x4f* m) {
 // Materials, lights and grids: by reference when the attached environment
 // holds that very object under its name.
 
-CRecordDev::ObjectEntry CRecordDev::MaterialEntry(const CTarnMaterial* material) const {
-  if (!material) return {};
-  if (env_ && material->Name()) {
-    const CTarnMaterial* member = env_->MaterialGet(NameOf(material));
+template <class T>
+CRecordDev::ObjectEntry CRecordDev::EntryOf(const T* object,
+                                            const T* (CTarnRenderEnv::*lookup)(const CString&) const) const {
+  if (!object) return {};
+  if (env_ && object->Name()) {
+    const T* member = (env_->*lookup)(NameOf(object));
     if (member) member->TarnRelease();
-    if (member == material) return {nullptr, material->Identity()};
+    if (member == object) return {nullptr, object->Identity()};
   }
-  return {material, 0};
+  return {object, 0};
+}
+
+CRecordDev::ObjectEntry CRecordDev::MaterialEntry(const CTarnMaterial* material) const {
+  return EntryOf(material, &CTarnRenderEnv::MaterialGet);
 }
 
 CRecordDev::ObjectEntry CRecordDev::LightEntry(const CTarnLight* light) const {
-  if (!light) return {};
-  if (env_ && light->Name()) {
-    const CTarnLight* member = env_->LightGet(NameOf(light));
-    if (member) member->TarnRelease();
-    if (member == light) return {nullptr, light->Identity()};
-  }
-  return {light, 0};
+  return EntryOf(light, &CTarnRenderEnv::LightGet);
 }
 
 CRecordDev::ObjectEntry CRecordDev::GridEntry(const CTarnGrid* grid) const {
-  if (!grid) return {};
-  if (env_ && grid->Name()) {
-    const CTarnGrid* member = env_->GridGet(NameOf(grid));
-    if (member) member->TarnRelease();
-    if (member == grid) return {nullptr, grid->Identity()};
-  }
-  return {grid, 0};
+  return EntryOf(grid, &CTarnRenderEnv::GridGet);
 }
 
 HRESULT CRecordDev::WriteMaterialCall(DWORD id, const CTarnMaterial* material) {
@@ -435,12 +425,35 @@ HRESULT CRecordDev::Grid(const CTarnGrid* grid, float axisSize, const CTarnMater
 // ---------------------------------------------------------------------------
 // Primitives
 
+HRESULT CRecordDev::WriteSplit(DWORD id, int count, const CPoint3f* const* points, const CRGBf* const* colours) {
+  if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
+  ASSERT(count >= 0);
+  if (count < 0) return E_INVALIDARG;
+  if (count <= kMaxCount) return WriteVertices(id, 0, 0, count, points, colours, nullptr, nullptr);
+  ASSERT(AllThere(count, points));
+  if (!AllThere(count, points)) return E_POINTER;
+  // A polyline's pieces share their end vertices, so that the line stays whole.
+  const int step = id == kPolyline ? kMaxCount - 1 : kMaxCount;
+  const int leading = LeadingCount(count, colours);
+  for (int first = 0;; first += step) {
+    const int n = std::min(kMaxCount, count - first);
+    const HRESULT hr =
+        WriteVertices(id, 0, 0, n, points + first, FromVertex(colours, first, leading), nullptr, nullptr);
+    if (hr != S_OK || first + n == count) return hr;
+  }
+}
+
 HRESULT CRecordDev::WriteVertices(DWORD id, int rows, int columns, int count, const CPoint3f* const* points,
                                   const CRGBf* const* colours, const CUnitV3f* const* normals,
                                   const CPoint3f* const* extra) {
   if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
-  ASSERT(count >= 0 && count <= kMaxCount);
-  if (count < 0 || count > kMaxCount) return E_INVALIDARG;
+  ASSERT(count >= 0);
+  if (count < 0) return E_INVALIDARG;
+  if (count > kMaxCount) {
+    // Only points, polylines and lines can be split into records.
+    TRACE("recording device: %d vertices are more than one record holds; the call is not recorded\n", count);
+    return E_INVALIDARG;
+  }
   ASSERT(AllThere(count, points));
   if (!AllThere(count, points)) return E_POINTER;
   std::vector<CPoint3f> p, x;
@@ -474,10 +487,20 @@ HRESULT CRecordDev::WriteVertices(DWORD id, int rows, int columns, int count, co
 
 HRESULT CRecordDev::WriteLines(DWORD id, int count, const CLine3f* const* lines) {
   if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
-  ASSERT(count >= 0 && count <= kMaxCount);
-  if (count < 0 || count > kMaxCount) return E_INVALIDARG;
+  ASSERT(count >= 0);
+  if (count < 0) return E_INVALIDARG;
   ASSERT(AllThere(count, lines));
   if (!AllThere(count, lines)) return E_POINTER;
+  // Lines stand each on their own: more than a record holds go in several.
+  if (count <= kMaxCount) return WriteLineRecord(id, count, lines);
+  for (int first = 0; first < count; first += kMaxCount) {
+    const HRESULT hr = WriteLineRecord(id, std::min(kMaxCount, count - first), lines + first);
+    if (hr != S_OK) return hr;
+  }
+  return S_OK;
+}
+
+HRESULT CRecordDev::WriteLineRecord(DWORD id, int count, const CLine3f* const* lines) {
   std::vector<CLine3f> l;
   try {
     l = LeadingValues(count, lines);
@@ -491,11 +514,11 @@ HRESULT CRecordDev::WriteLines(DWORD id, int count, const CLine3f* const* lines)
 }
 
 HRESULT CRecordDev::Points(int count, const CPoint3f* const* points, const CRGBf* const* colours) {
-  return WriteVertices(kPoints, 0, 0, count, points, colours, nullptr, nullptr);
+  return WriteSplit(kPoints, count, points, colours);
 }
 
 HRESULT CRecordDev::Polyline(int count, const CPoint3f* const* points, const CRGBf* const* colours) {
-  return WriteVertices(kPolyline, 0, 0, count, points, colours, nullptr, nullptr);
+  return WriteSplit(kPolyline, count, points, colours);
 }
 
 HRESULT CRecordDev::Polygon(int count, const CPoint3f* const* points, const CRGBf* const* colours,

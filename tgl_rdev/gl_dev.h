@@ -14,6 +14,7 @@
 
 #include "plat/gdi.h"
 #include "plat/wgl.h"
+#include "tarn/dev_server.h"
 #include "tarn/geometry.h"
 #include "tarn/grid.h"
 #include "tarn/light.h"
@@ -124,11 +125,11 @@ class CGLDev final : public IRenderDevX {
 
  private:
   // ---- renddevx.cpp
-  HRESULT NeedDraw() const;
-  HRESULT NeedUpdateNotDraw() const;
+  HRESULT NeedDraw() const { return brackets_.NeedDraw(); }
+  HRESULT NeedUpdateNotDraw() const { return brackets_.NeedUpdateNotDraw(); }
   void Detach();
-  DWORD UpdateKey() const { return keyBase_; }
-  DWORD DrawKey() const { return keyBase_ + 1; }
+  DWORD UpdateKey() const { return brackets_.UpdateKey(); }
+  DWORD DrawKey() const { return brackets_.DrawKey(); }
 
   // ---- tgl_conf.cpp
   // Chooses and sets the pixel format on dc_ (double-buffered for a window),
@@ -178,8 +179,7 @@ class CGLDev final : public IRenderDevX {
   HGDIOBJ previousBitmap_ = nullptr;
   HPALETTE palette_ = nullptr;
   RECT viewport_{0, 0, 0, 0};
-  int inUpdate_ = 0;
-  int inDraw_ = 0;
+  tarn::DeviceBrackets brackets_;
   WORD kind_ = 0;
   DWORD options_ = 0;
   CXfm4x4f view_;
@@ -194,8 +194,7 @@ class CGLDev final : public IRenderDevX {
   std::vector<MaterialEntry> materials_;  // the current entry last
   std::vector<std::unique_ptr<LightSet>> lights_;  // the first is in use
 
-  IUnknown* controlling_;
-  DWORD keyBase_;
+  tarn::DeviceIdentity identity_;
 };
 
 // The logical palette of a pixel format that needs one (PFD_NEED_PALETTE):

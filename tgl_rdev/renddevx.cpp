@@ -7,31 +7,20 @@
 #include "plat/com.h"
 #include "plat/debug.h"
 #include "plat/wnd.h"
+#include "scope_guard.h"
 
 namespace tgl {
-namespace {
 
-// Keys are opaque 32-bit values; each device takes a pair of its own.
-DWORD g_nextKeyBase = 0x61D00000;
-
-DWORD NewKeyBase() {
-  g_nextKeyBase += 2;
-  if (g_nextKeyBase == 0) g_nextKeyBase = 2;
-  return g_nextKeyBase;
-}
-
-}  // namespace
-
-CGLDev::CGLDev(IUnknown* controlling) : controlling_(controlling), keyBase_(NewKeyBase()) {
+CGLDev::CGLDev(IUnknown* controlling) : identity_(controlling) {
   materials_.emplace_back();
   materials_.back().material = std::make_shared<const CTarnMaterial>();
   lights_.push_back(std::make_unique<LightSet>());
 }
 
 CGLDev::~CGLDev() {
-  ASSERT(!inUpdate_);
-  if (inUpdate_) {
-    if (inDraw_) EndDraw(DrawKey());
+  ASSERT(!brackets_.inUpdate);
+  if (brackets_.inUpdate) {
+    if (brackets_.inDraw) EndDraw(DrawKey());
     EndUpdate(UpdateKey());
   }
   Detach();
@@ -40,24 +29,12 @@ CGLDev::~CGLDev() {
 // ---------------------------------------------------------------------------
 // IUnknown: the controlling unknown answers for the device.
 
-HRESULT CGLDev::QueryInterface(REFIID iid, void** object) { return controlling_->QueryInterface(iid, object); }
-ULONG CGLDev::AddRef() { return controlling_->AddRef(); }
-ULONG CGLDev::Release() { return controlling_->Release(); }
+HRESULT CGLDev::QueryInterface(REFIID iid, void** object) { return identity_.QueryInterface(iid, object); }
+ULONG CGLDev::AddRef() { return identity_.AddRef(); }
+ULONG CGLDev::Release() { return identity_.Release(); }
 
 // ---------------------------------------------------------------------------
 // States
-
-HRESULT CGLDev::NeedUpdateNotDraw() const {
-  ASSERT(inUpdate_ && !inDraw_);
-  if (!inUpdate_) return ITF_E_NOTINUPDATE;
-  if (inDraw_) return ITF_E_INDRAW;
-  return S_OK;
-}
-
-HRESULT CGLDev::NeedDraw() const {
-  ASSERT(inDraw_);
-  return inDraw_ ? S_OK : ITF_E_NOTINDRAW;
-}
 
 // ---------------------------------------------------------------------------
 // Attachment
@@ -76,7 +53,7 @@ DWORD CGLDev::SupportedOptions(DWORD requested) {
 HRESULT CGLDev::Specific(DWORD, void*) { return ITF_E_INVALIDSPEC; }
 
 void CGLDev::Detach() {
-  ASSERT(!inUpdate_);
+  ASSERT(!brackets_.inUpdate);
   if (context_) {
     if (wglGetCurrentContext() == context_) wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(context_);
@@ -99,33 +76,32 @@ void CGLDev::Detach() {
   kind_ = 0;
   options_ = 0;
   viewport_ = RECT{0, 0, 0, 0};
-  inUpdate_ = inDraw_ = 0;
+  brackets_.inUpdate = brackets_.inDraw = 0;
   scale_ = 1.0f;
 }
 
 HRESULT CGLDev::Attach(const RenderDevAttach* d) {
-  ASSERT(!inUpdate_);
-  if (inUpdate_) return ITF_E_INUPDATE;
+  ASSERT(!brackets_.inUpdate);
+  if (brackets_.inUpdate) return ITF_E_INUPDATE;
   if (!d || !(d->flags & RDX_ATTACH_VALID)) return ITF_E_NOTATTACHED;
   if (d->kind == 0 || (d->kind & (d->kind - 1)) != 0 || (d->kind & ~DeviceKinds()) != 0) return ITF_E_WRONGDEV;
   Detach();
   switch (d->kind) {
     case RDX_KIND_WINDOW: {
       if (!(d->flags & RDX_ATTACH_WINDOW) || !d->window || !d->window->m_hWnd) return ITF_E_NODC;
-      HDC dc = GetDC(d->window->m_hWnd);
+      HWND window = d->window->m_hWnd;
+      HDC dc = GetDC(window);
       if (!dc) return ITF_E_NODC;
-      if (!SetupPixelFormat(dc, nullptr, true)) {
-        ReleaseDC(d->window->m_hWnd, dc);
-        return ITF_E_NODC;
-      }
+      ScopeGuard releaseDc([&] { ReleaseDC(window, dc); });
+      if (!SetupPixelFormat(dc, nullptr, true)) return ITF_E_NODC;
+      releaseDc.Dismiss();
       dc_ = dc;
       window_ = d->window;
-      windowHandle_ = d->window->m_hWnd;
+      windowHandle_ = window;
       kind_ = RDX_KIND_WINDOW;  // so that a failed context still releases the DC
-      if (!CreateContext()) {
-        Detach();
-        return ITF_E_NOHGLRC;
-      }
+      ScopeGuard detach([&] { Detach(); });
+      if (!CreateContext()) return ITF_E_NOHGLRC;
+      detach.Dismiss();
       break;
     }
     case RDX_KIND_DC:
@@ -135,29 +111,30 @@ HRESULT CGLDev::Attach(const RenderDevAttach* d) {
     case RDX_KIND_BITMAP: {
       if (!(d->flags & RDX_ATTACH_BITMAP) || !d->bitmap) return ITF_E_NODC;
       CDC* reference = (d->flags & RDX_ATTACH_DC) ? d->dc : nullptr;
-      HDC desktop = reference ? nullptr : GetDC(GetDesktopWindow());
-      HDC dc = CreateCompatibleDC(reference ? reference->m_hDC : desktop);
-      if (desktop) ReleaseDC(GetDesktopWindow(), desktop);
+      HDC dc = nullptr;
+      {
+        HDC desktop = reference ? nullptr : GetDC(GetDesktopWindow());
+        ScopeGuard releaseDesktop([&] {
+          if (desktop) ReleaseDC(GetDesktopWindow(), desktop);
+        });
+        dc = CreateCompatibleDC(reference ? reference->m_hDC : desktop);
+      }
       if (!dc) return ITF_E_NODC;
+      ScopeGuard deleteDc([&] { DeleteDC(dc); });
       HGDIOBJ previous = SelectObject(dc, d->bitmap);
-      if (!previous) {
-        DeleteDC(dc);
-        return ITF_E_NODC;
-      }
-      if (!SetupPixelFormat(dc, reference ? reference->m_hDC : nullptr, false)) {
-        SelectObject(dc, previous);
-        DeleteDC(dc);
-        return ITF_E_NODC;
-      }
+      if (!previous) return ITF_E_NODC;
+      ScopeGuard deselect([&] { SelectObject(dc, previous); });
+      if (!SetupPixelFormat(dc, reference ? reference->m_hDC : nullptr, false)) return ITF_E_NODC;
+      deselect.Dismiss();
+      deleteDc.Dismiss();
       dc_ = dc;
       previousBitmap_ = previous;
       bitmap_ = d->bitmap;
       targetDC_ = reference;
       kind_ = RDX_KIND_BITMAP;
-      if (!CreateContext()) {
-        Detach();
-        return ITF_E_NOHGLRC;
-      }
+      ScopeGuard detach([&] { Detach(); });
+      if (!CreateContext()) return ITF_E_NOHGLRC;
+      detach.Dismiss();
       break;
     }
     default:
@@ -178,8 +155,8 @@ DWORD CGLDev::Options(DWORD options) {
 }
 
 HRESULT CGLDev::Viewport(const RECT* rect) {
-  ASSERT(!inUpdate_);
-  if (inUpdate_) return ITF_E_INUPDATE;
+  ASSERT(!brackets_.inUpdate);
+  if (brackets_.inUpdate) return ITF_E_INUPDATE;
   if (!rect) return E_POINTER;
   viewport_ = *rect;
   return S_OK;
@@ -189,9 +166,9 @@ HRESULT CGLDev::Viewport(const RECT* rect) {
 // Update
 
 HRESULT CGLDev::BeginUpdate(DWORD* key, WORD, WORD, WORD) {
-  ASSERT(IsReady() && !inUpdate_);
+  ASSERT(IsReady() && !brackets_.inUpdate);
   if (!IsReady()) return ITF_E_NOTATTACHED;
-  if (inUpdate_) return ITF_E_INUPDATE;
+  if (brackets_.inUpdate) return ITF_E_INUPDATE;
   if (!key) return E_POINTER;
   if (kind_ == RDX_KIND_DC) {
     if (const HRESULT hr = MakeOffscreen(); hr != S_OK) return hr;
@@ -208,7 +185,7 @@ HRESULT CGLDev::BeginUpdate(DWORD* key, WORD, WORD, WORD) {
   }
   glCullFace(GL_BACK);
   glDisable(GL_CULL_FACE);
-  inUpdate_ = 1;
+  brackets_.inUpdate = 1;
   *key = UpdateKey();
   return S_OK;
 }
@@ -223,7 +200,7 @@ HRESULT CGLDev::EndUpdate(DWORD key) {
     Deliver();
     FreeOffscreen();
   }
-  inUpdate_ = 0;
+  brackets_.inUpdate = 0;
   return S_OK;
 }
 
@@ -249,7 +226,7 @@ HRESULT CGLDev::BeginDraw(DWORD* key) {
   if (!context_) return ITF_E_NOHGLRC;
   if (const HRESULT hr = NeedUpdateNotDraw(); hr != S_OK) return hr;
   if (!key) return E_POINTER;
-  inDraw_ = 1;
+  brackets_.inDraw = 1;
   ResetMaterials();
   auto* record = new FrameRecord;
   record->axes = axes_;
@@ -274,7 +251,7 @@ HRESULT CGLDev::EndDraw(DWORD key) {
   stack_.UserData(nullptr);
   lockKey_ = 0;
   ResetLights();
-  inDraw_ = 0;
+  brackets_.inDraw = 0;
   return S_OK;
 }
 

@@ -35,9 +35,8 @@ std::shared_ptr<const CTarnMaterial> CopyOf(const CTarnMaterial& m) {
   return copy;
 }
 
-bool SameName(const wchar_t* a, const wchar_t* b) {
-  return std::wcscmp(a ? a : L"", b ? b : L"") == 0;
-}
+// Lights without a name are never the same light.
+bool SameName(const wchar_t* a, const wchar_t* b) { return a && b && std::wcscmp(a, b) == 0; }
 
 }  // namespace
 

@@ -30,6 +30,12 @@ void CGLDev::LoadModelview() const {
 
 HRESULT CGLDev::PushXfm() {
   if (stack_.Depth() >= RDX_MAX_XFM_DEPTH) return E_OUTOFMEMORY;
+  // Outside a scene a frame needs no record: nothing would free it, and only
+  // drawing reads the axes and orientation a record holds.
+  if (!brackets_.inDraw) {
+    stack_.Push();
+    return S_OK;
+  }
   const FrameRecord* top = TopRecord();
   auto* record = new FrameRecord(top ? *top : FrameRecord{axes_, 0});
   try {
@@ -43,6 +49,8 @@ HRESULT CGLDev::PushXfm() {
 }
 
 HRESULT CGLDev::PopXfm() {
+  // The scene's locked frame stays: a pop too many is refused.
+  if (stack_.IsLocked()) return E_FAIL;
   stack_.Pop(FreeRecord);
   LoadModelview();
   return S_OK;

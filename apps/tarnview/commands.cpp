@@ -4,6 +4,7 @@
 
 #include "demo.h"
 #include "dump.h"
+#include "import.h"
 
 namespace tarnview {
 
@@ -15,7 +16,8 @@ const std::vector<Command>& Commands() {
        {Option::kOutput, Option::kT3d, Option::kSize},
        {},
        &RunDemo},
-      {"render", "FILE.t3d -o PICTURE [--size WxH]", "replays a T3D file into PICTURE",
+      {"render", "FILE.t3d -o PICTURE [--size WxH]",
+       "replays a T3D file into PICTURE; a model file (any format Assimp reads) is imported in memory and drawn",
        {"FILE.t3d"},
        {Option::kOutput, Option::kSize},
        {Option::kOutput},
@@ -25,6 +27,17 @@ const std::vector<Command>& Commands() {
        {},
        {},
        &RunDump},
+      {"import", "MODEL -o FILE.t3d [--size WxH]",
+       "records a model (any format Assimp reads) as a T3D file, with a camera that frames it",
+       {"MODEL"},
+       {Option::kOutput, Option::kSize},
+       {Option::kOutput},
+       &RunImport},
+      {"export", "FILE.t3d -o OUT.{gltf,glb,obj,ply,stl}", "writes a T3D picture as a glTF 2, OBJ, PLY or STL model",
+       {"FILE.t3d"},
+       {Option::kOutput},
+       {Option::kOutput},
+       &RunExport},
   };
   return commands;
 }

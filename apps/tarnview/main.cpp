@@ -10,6 +10,10 @@
 // process) are not ours; the sanitizer build's leak check skips them.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libOSMesa.so\n"; }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+// The sanitizer runtime's tracking of dynamic thread-local storage misreads
+// glibc's (its leak check then crashes in its own tracer once Mesa's threads
+// and the loaded libraries have come and gone); leaks are still looked for.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 
 int main(int argc, char** argv) {
   tarnview::UsePictureScreen();

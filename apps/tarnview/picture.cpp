@@ -101,6 +101,8 @@ bool IsPngName(const std::string& path) {
   return path.size() >= 4 && ::strcasecmp(path.c_str() + path.size() - 4, ".png") == 0;
 }
 
+IMPLEMENT_DYNCREATE(BareView, CTarnView)
+
 void UsePictureScreen() { plat::headless::SetScreen({1440, 1080, 508, 381, 32}); }
 
 PictureWindow::PictureWindow(CTarnDoc& document, const CRuntimeClass* viewClass, const PictureSize& size)

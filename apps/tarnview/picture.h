@@ -9,9 +9,10 @@
 #include "plat/gdi.h"
 #include "tarn/renddevx.h"
 
+#include "tarn/view.h"
+
 class CFrameWnd;
 class CTarnDoc;
-class CTarnView;
 struct CRuntimeClass;
 
 namespace tarnview {
@@ -27,6 +28,16 @@ struct PictureSize {
 // width or point size is one pixel and a view's shape is its size in pixels.
 // Called before the libraries start, which measure the screen.
 void UsePictureScreen();
+
+// A view that draws no interface of its own (no grid, no axes), for
+// documents that draw the whole picture: a replayed stream, which carries
+// the grid of the view that recorded it, or a model.
+class BareView : public CTarnView {
+  DECLARE_DYNCREATE(BareView)
+
+ public:
+  void OnDrawInterface(IRenderDevX*) const override {}
+};
 
 // A headless frame window whose client area, of `size`, is a view of the
 // document (of `viewClass`, a CTarnView), drawing through its window device.

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "dump.h"
+#include "import.h"
 #include "input.h"
 #include "plat/afx.h"
 #include "plat/replace_file.h"
@@ -16,15 +16,12 @@
 #include "tarn/t3d_db.h"
 #include "tarn/t3d_stream.h"
 #include "tarn/view.h"
+#include "t3d_file.h"
 
 namespace tarnview {
 
 namespace {
 
-struct DbDeleter {
-  void operator()(void* db) const { T3dDbDelete(db); }
-};
-using Db = std::unique_ptr<void, DbDeleter>;
 
 // A device that only notes the picture's background and camera as a stream
 // plays them (the first of each); every other call is accepted and dropped.
@@ -116,50 +113,6 @@ class ReplayDocument : public CTarnDoc {
   Db db;  // freed before the environment, whose members it holds
 };
 
-// The view of a replayed stream: the stream carries the interface (grid and
-// axes) that the recording view drew, so this one draws none of its own.
-class ReplayView : public CTarnView {
-  DECLARE_DYNCREATE(ReplayView)
-
- public:
-  void OnDrawInterface(IRenderDevX*) const override {}
-};
-IMPLEMENT_DYNCREATE(ReplayView, CTarnView)
-
-// Checks the file whole, then reads the stream and the environment after
-// it; false with the reason.
-bool ReadT3d(CFile& file, Db& db, CTarnRenderEnv& env, std::string& problem) {
-  CArchive ar(&file, CArchive::load);
-  if (!ListT3d(ar, nullptr, problem)) return false;
-  ar.SeekTo(0);
-  try {
-    db.reset(T3dDbRead(ar));
-    if (!db) {
-      problem = "out of memory while reading";
-      return false;
-    }
-    DWORD id = 0;
-    if (CSaveTable::GetId(ar, id) && id == t3d::kEnvStart) {
-      CSaveTable::Skip(ar);
-      env.Serialize(ar);
-    }
-  } catch (const CException& e) {
-    // A record's reader leaves the archive at the record it refused.
-    const ULONGLONG at = ar.Tell();
-    DWORD id = 0;
-    char where[96];
-    if (CSaveTable::GetId(ar, id)) {
-      const char* name = t3d::RecordName(id);
-      std::snprintf(where, sizeof where, "record 0x%08X%s%s at offset %llu", id, name ? " " : "", name ? name : "",
-                    static_cast<unsigned long long>(at));
-    } else {
-      std::snprintf(where, sizeof where, "offset %llu", static_cast<unsigned long long>(at));
-    }
-    problem = std::string("damaged: ") + where + ": " + e.what();
-    return false;
-  }
-  return true;
-}
 
 int Failed(const Streams& streams, const std::string& path, const std::string& problem) {
   std::fprintf(streams.err, "tarnview: %s: %s\n", path.c_str(), problem.c_str());
@@ -170,6 +123,7 @@ int Failed(const Streams& streams, const std::string& path, const std::string& p
 
 int RunRender(const Arguments& args, const Streams& streams) {
   const std::string& input = args.files[0];
+  if (IsModelFile(input)) return RenderModel(args, streams);
   const std::string& picture = *args.output;
   ReplayDocument document;
   std::string problem;
@@ -185,7 +139,9 @@ int RunRender(const Arguments& args, const Streams& streams) {
   if (!out.Begin()) return Failed(streams, picture, out.Error());
   // The picture's own size replaces the recorded viewport; the view keeps
   // its shape and, with hold constant 1, the recorded camera's height.
-  PictureWindow window(document, RUNTIME_CLASS(ReplayView), args.size);
+  // The stream carries the interface (grid and axes) that the recording view
+  // drew, so this view draws none of its own.
+  PictureWindow window(document, RUNTIME_CLASS(BareView), args.size);
   if (window.View() && probe.hasCamera) window.View()->CameraCurrent(&probe.camera, TRUE);
   HBITMAP bitmap = window.Capture(problem);
   if (!bitmap) return Failed(streams, picture, problem);

@@ -35,14 +35,22 @@ struct BodyFields {
 // Reads or writes `fields` through the camera's record.
 CSaveTable BodyTable(BodyFields& f, CSaveTable::Entry (&entries)[16]) {
   const CSaveTable::Entry table[16] = {
-      {SaveCode(0x04, 1), &f.type},          {SaveCode(0x1a, 2), &f.target},
-      {SaveCode(0x16, 3), &f.plan},          {SaveCode(0x16, 4), &f.elevation},
-      {SaveCode(0x16, 5), &f.roll},          {SaveCode(0x08, 6), &f.eyeDistance},
-      {SaveCode(0x08, 7), &f.width},         {SaveCode(0x08, 8), &f.hither},
-      {SaveCode(0x08, 9), &f.yon},           {SaveCode(0x16, 10), &f.obliqueSkewX},
-      {SaveCode(0x16, 11), &f.obliqueSkewY}, {SaveCode(0x16, 12), &f.axonSkew},
-      {SaveCode(0x1a, 13), &f.rotationCenter}, {SaveCode(0x04, 14), &f.moveMode},
-      {SaveCode(0x00, 15), &f.isoIndex},     {SaveCode(0x08, 16), &f.aspect},
+      {SaveCode(kKindLong, 1), &f.type},
+      {SaveCode(kKindPoint, 2), &f.target},
+      {SaveCode(kKindAngle, 3), &f.plan},
+      {SaveCode(kKindAngle, 4), &f.elevation},
+      {SaveCode(kKindAngle, 5), &f.roll},
+      {SaveCode(kKindFloat, 6), &f.eyeDistance},
+      {SaveCode(kKindFloat, 7), &f.width},
+      {SaveCode(kKindFloat, 8), &f.hither},
+      {SaveCode(kKindFloat, 9), &f.yon},
+      {SaveCode(kKindAngle, 10), &f.obliqueSkewX},
+      {SaveCode(kKindAngle, 11), &f.obliqueSkewY},
+      {SaveCode(kKindAngle, 12), &f.axonSkew},
+      {SaveCode(kKindPoint, 13), &f.rotationCenter},
+      {SaveCode(kKindLong, 14), &f.moveMode},
+      {SaveCode(kKindShort, 15), &f.isoIndex},
+      {SaveCode(kKindFloat, 16), &f.aspect},
   };
   std::memcpy(entries, table, sizeof table);
   return CSaveTable(CTarnCamera::kBodyId, 16, entries);

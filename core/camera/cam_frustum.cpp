@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr float kRadiansPerDegree = 0.017453292f;
-
 const CUnitV3f kIdentityMap[3] = {CUnitV3f(1, 0, 0), CUnitV3f(0, 1, 0), CUnitV3f(0, 0, 1)};
 
 // A point of the canonical frame placed in the world: x, y and z go along the
@@ -45,8 +43,8 @@ constexpr float kCornerUp[4] = {1.0f, 1.0f, -1.0f, -1.0f};
 CUnitV3f CTarnCamera::DepthDirection() const {
   const CUnitV3f* v = Vectors();
   if (!(type_ & kOblique)) return v[2];
-  const float tanY = std::tan(SkewY().Get(CAngle::degrees) * kRadiansPerDegree);
-  const float tanX = std::tan(SkewX().Get(CAngle::degrees) * kRadiansPerDegree);
+  const float tanY = std::tan(SkewY().Get(CAngle::degrees) * static_cast<float>(kRadiansPerDegree));
+  const float tanX = std::tan(SkewX().Get(CAngle::degrees) * static_cast<float>(kRadiansPerDegree));
   return v[2] - tanY * v[0] - tanX * v[1];
 }
 

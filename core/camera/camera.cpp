@@ -16,14 +16,12 @@ using tarn_camera::kViewKinds;
 
 namespace {
 
-constexpr float kRadiansPerDegree = 0.017453292f;
-
 CAngle Degrees(float value) { return CAngle(CAngle::degrees, value); }
 
 // atan(0.5 sin 45°): the oblique skews of an oblique angle of 45° with a
 // multiplier of 0.5 (19.47122°).
 CAngle DefaultObliqueSkew() {
-  return CAngle(CAngle::radians, std::atan(0.5f * std::sin(45.0f * kRadiansPerDegree)));
+  return CAngle(CAngle::radians, std::atan(0.5f * std::sin(45.0f * static_cast<float>(kRadiansPerDegree))));
 }
 
 const CAngle kDefaultAxonSkew = Degrees(-45.0f);
@@ -330,9 +328,9 @@ const CUnitV3f* CTarnCamera::Vectors() const {
 }
 
 void CTarnCamera::UpdateVectors(BOOL raw) const {
-  const float p = (raw ? plan_ : Plan()).Get(CAngle::degrees) * kRadiansPerDegree;
-  const float e = (raw ? elevation_ : Elevation()).Get(CAngle::degrees) * kRadiansPerDegree;
-  const float r = (raw ? roll_ : Roll()).Get(CAngle::degrees) * kRadiansPerDegree;
+  const float p = (raw ? plan_ : Plan()).Get(CAngle::degrees) * static_cast<float>(kRadiansPerDegree);
+  const float e = (raw ? elevation_ : Elevation()).Get(CAngle::degrees) * static_cast<float>(kRadiansPerDegree);
+  const float r = (raw ? roll_ : Roll()).Get(CAngle::degrees) * static_cast<float>(kRadiansPerDegree);
   const float cP = std::cos(p), sP = std::sin(p);
   const float cE = std::cos(e), sE = std::sin(e);
   const float cR = std::cos(r), sR = std::sin(r);

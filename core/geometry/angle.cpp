@@ -1,17 +1,14 @@
 // CAngle: angles held in degrees, with conversion to and from radians.
 #include "tarn/geometry.h"
 
-namespace {
-
-constexpr float kDegreesPerRadian = 57.29578f;
-constexpr float kRadiansPerDegree = 0.017453292f;
-
-}  // namespace
+// Single-precision code takes the factors as the floats nearest them.
+static_assert(static_cast<float>(kRadiansPerDegree) == 0.017453292f);
+static_assert(static_cast<float>(kDegreesPerRadian) == 57.29578f);
 
 CAngle::CAngle(int unit, float value) {
   switch (unit) {
     case radians:
-      degrees_ = value * kDegreesPerRadian;
+      degrees_ = value * static_cast<float>(kDegreesPerRadian);
       break;
     case degrees:
     case dms:
@@ -26,7 +23,7 @@ CAngle::CAngle(int unit, float value) {
 float CAngle::Get(int unit) const {
   switch (unit) {
     case radians:
-      return degrees_ * kRadiansPerDegree;
+      return degrees_ * static_cast<float>(kRadiansPerDegree);
     case degrees:
     case dms:
       return degrees_;

@@ -196,7 +196,8 @@ void CTarnGrid::ToArchive(CArchive& ar) const {
   TARN_REQUIRE_STORING(ar);
   CTarnNamedObj::ToArchive(ar);
   DWORD attr = attr_;
-  CSaveTable::Entry entries[] = {{SaveCode(0x06, 1), &attr}, {SaveCode(0xa8, 2), const_cast<CObList*>(&planes_)}};
+  CSaveTable::Entry entries[] = {{SaveCode(kKindDword, 1), &attr},
+                                 {SaveCode(kKindGridPlaneList, 2), const_cast<CObList*>(&planes_)}};
   ar << CSaveTable(kBodyId, 2, entries);
 }
 
@@ -205,7 +206,7 @@ void CTarnGrid::FromArchive(CArchive& ar) {
   tarn::ReadNamedBody(*this, ar, [&] {
     DWORD attr = attr_;
     tarn::OwnedList planes;
-    CSaveTable::Entry entries[] = {{SaveCode(0x06, 1), &attr}, {SaveCode(0xa8, 2), &planes.List()}};
+    CSaveTable::Entry entries[] = {{SaveCode(kKindDword, 1), &attr}, {SaveCode(kKindGridPlaneList, 2), &planes.List()}};
     ar >> CSaveTable(kBodyId, 2, entries);
     attr_ = attr;
     planes.MoveInto(planes_);
@@ -223,7 +224,7 @@ void CTarnGrid::TWriteObj(CArchive& ar) const {
   if (tarn::IsLibraryGuid(Guid(), kLibraryGuids, 1)) return;
   CTarnGrid fallback;
   fallback = *this;
-  fallback.TWriteObj(ar);
+  TWriteFallback(ar, fallback);
 }
 
 CTarnGrid* CTarnGrid::TReadObj(CArchive& ar) { return static_cast<CTarnGrid*>(TarnReadObjRecord(ar, kFamily)); }

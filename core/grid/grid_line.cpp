@@ -69,10 +69,10 @@ void CTarnGridLine::ToArchive(CArchive& ar) const {
   WORD incs = minorIncs_;
   float spacing = majorSpacing_;
   CAngle angle = angle_;
-  CSaveTable::Entry entries[] = {{SaveCode(0x02, 1), &attr},
-                                 {SaveCode(0x02, 2), &incs},
-                                 {SaveCode(0x08, 3), &spacing},
-                                 {SaveCode(0x16, 4), &angle}};
+  CSaveTable::Entry entries[] = {{SaveCode(kKindWord, 1), &attr},
+                                 {SaveCode(kKindWord, 2), &incs},
+                                 {SaveCode(kKindFloat, 3), &spacing},
+                                 {SaveCode(kKindAngle, 4), &angle}};
   ar << CSaveTable(kBodyId, 4, entries);
 }
 
@@ -82,10 +82,10 @@ void CTarnGridLine::FromArchive(CArchive& ar) {
   WORD incs = minorIncs_;
   float spacing = majorSpacing_;
   CAngle angle = angle_;
-  CSaveTable::Entry entries[] = {{SaveCode(0x02, 1), &attr},
-                                 {SaveCode(0x02, 2), &incs},
-                                 {SaveCode(0x08, 3), &spacing},
-                                 {SaveCode(0x16, 4), &angle}};
+  CSaveTable::Entry entries[] = {{SaveCode(kKindWord, 1), &attr},
+                                 {SaveCode(kKindWord, 2), &incs},
+                                 {SaveCode(kKindFloat, 3), &spacing},
+                                 {SaveCode(kKindAngle, 4), &angle}};
   ar >> CSaveTable(kBodyId, 4, entries);
   attr_ = attr;
   minorIncs_ = incs;

@@ -166,13 +166,13 @@ void CTarnGridPlane::ToArchive(CArchive& ar) const {
   TARN_REQUIRE_STORING(ar);
   PlainFields f{attr_, {minMax_[0], minMax_[1]}, angleStops_, angleSensitivity_, gridSensitivity_, xfm_};
   CSaveArray bounds{2, f.minMax};
-  CSaveTable::Entry entries[] = {{SaveCode(0x02, 1), &f.attr},
-                                 {SaveCode(0x68, 2), &bounds},
-                                 {SaveCode(0x16, 3), &f.angleStops},
-                                 {SaveCode(0x16, 4), &f.angleSensitivity},
-                                 {SaveCode(0x08, 5), &f.gridSensitivity},
-                                 {SaveCode(0x2e, 6), &f.xfm},
-                                 {SaveCode(0xa6, 7), const_cast<CObList*>(&lines_)}};
+  CSaveTable::Entry entries[] = {{SaveCode(kKindWord, 1), &f.attr},
+                                 {SaveCode(kKindPairs, 2), &bounds},
+                                 {SaveCode(kKindAngle, 3), &f.angleStops},
+                                 {SaveCode(kKindAngle, 4), &f.angleSensitivity},
+                                 {SaveCode(kKindFloat, 5), &f.gridSensitivity},
+                                 {SaveCode(kKindMatrix, 6), &f.xfm},
+                                 {SaveCode(kKindGridLineList, 7), const_cast<CObList*>(&lines_)}};
   ar << CSaveTable(kBodyId, 7, entries);
 }
 
@@ -181,13 +181,13 @@ void CTarnGridPlane::FromArchive(CArchive& ar) {
   PlainFields f{attr_, {minMax_[0], minMax_[1]}, angleStops_, angleSensitivity_, gridSensitivity_, xfm_};
   CSaveArray bounds{2, f.minMax};
   tarn::OwnedList lines;
-  CSaveTable::Entry entries[] = {{SaveCode(0x02, 1), &f.attr},
-                                 {SaveCode(0x68, 2), &bounds},
-                                 {SaveCode(0x16, 3), &f.angleStops},
-                                 {SaveCode(0x16, 4), &f.angleSensitivity},
-                                 {SaveCode(0x08, 5), &f.gridSensitivity},
-                                 {SaveCode(0x2e, 6), &f.xfm},
-                                 {SaveCode(0xa6, 7), &lines.List()}};
+  CSaveTable::Entry entries[] = {{SaveCode(kKindWord, 1), &f.attr},
+                                 {SaveCode(kKindPairs, 2), &bounds},
+                                 {SaveCode(kKindAngle, 3), &f.angleStops},
+                                 {SaveCode(kKindAngle, 4), &f.angleSensitivity},
+                                 {SaveCode(kKindFloat, 5), &f.gridSensitivity},
+                                 {SaveCode(kKindMatrix, 6), &f.xfm},
+                                 {SaveCode(kKindGridLineList, 7), &lines.List()}};
   ar >> CSaveTable(kBodyId, 7, entries);
   attr_ = f.attr;
   minMax_[0] = f.minMax[0];

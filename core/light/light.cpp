@@ -41,17 +41,17 @@ enum SpecSlot { kReflection, kIntensity, kLuminIntens, kArea, kSpecSlots };
 constexpr int kBodyEntries = 11;
 
 void FillEntries(CSaveTable::Entry (&entries)[kBodyEntries], PlainFields& f, CTarnObj* (&specs)[kSpecSlots]) {
-  const CSaveTable::Entry all[kBodyEntries] = {{SaveCode(0x02, 1), &f.type},
-                                               {SaveCode(0xee, 2), &specs[kReflection]},
-                                               {SaveCode(0xee, 3), &specs[kIntensity]},
-                                               {SaveCode(0xee, 4), &specs[kLuminIntens]},
-                                               {SaveCode(0xf0, 5), &specs[kArea]},
-                                               {SaveCode(0x16, 6), &f.spotCutoff},
-                                               {SaveCode(0x16, 7), &f.spotFade},
-                                               {SaveCode(0x08, 8), &f.spotExp},
-                                               {SaveCode(0x08, 9), &f.dimmer},
-                                               {SaveCode(0x08, 10), &f.linearAtten},
-                                               {SaveCode(0x08, 11), &f.quadraticAtten}};
+  const CSaveTable::Entry all[kBodyEntries] = {{SaveCode(kKindWord, 1), &f.type},
+                                               {SaveCode(kKindColorSpec, 2), &specs[kReflection]},
+                                               {SaveCode(kKindColorSpec, 3), &specs[kIntensity]},
+                                               {SaveCode(kKindColorSpec, 4), &specs[kLuminIntens]},
+                                               {SaveCode(kKindScalarSpec, 5), &specs[kArea]},
+                                               {SaveCode(kKindAngle, 6), &f.spotCutoff},
+                                               {SaveCode(kKindAngle, 7), &f.spotFade},
+                                               {SaveCode(kKindFloat, 8), &f.spotExp},
+                                               {SaveCode(kKindFloat, 9), &f.dimmer},
+                                               {SaveCode(kKindFloat, 10), &f.linearAtten},
+                                               {SaveCode(kKindFloat, 11), &f.quadraticAtten}};
   for (int i = 0; i < kBodyEntries; ++i) entries[i] = all[i];
 }
 
@@ -150,7 +150,7 @@ void CTarnLight::TWriteObj(CArchive& ar) const {
   if (tarn::IsLibraryGuid(Guid(), kLibraryGuids, 1)) return;
   CTarnLight fallback;
   fallback.Copy(*this, kCopyAll);
-  fallback.TWriteObj(ar);
+  TWriteFallback(ar, fallback);
 }
 
 CTarnLight* CTarnLight::TReadObj(CArchive& ar) { return static_cast<CTarnLight*>(TarnReadObjRecord(ar, kFamily)); }

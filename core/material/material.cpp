@@ -55,9 +55,11 @@ enum SpecSlot {
   kSpecSlots
 };
 
-constexpr WORD kSpecCodes[kSpecSlots] = {SaveCode(0xee, 12), SaveCode(0xf0, 13), SaveCode(0xee, 14), SaveCode(0xf0, 15),
-                                         SaveCode(0xee, 16), SaveCode(0xf0, 17), SaveCode(0xf0, 18), SaveCode(0xee, 19),
-                                         SaveCode(0xf0, 20), SaveCode(0xee, 21), SaveCode(0xf0, 22)};
+constexpr WORD kSpecCodes[kSpecSlots] = {
+    SaveCode(kKindColorSpec, 12),  SaveCode(kKindScalarSpec, 13), SaveCode(kKindColorSpec, 14),
+    SaveCode(kKindScalarSpec, 15), SaveCode(kKindColorSpec, 16),  SaveCode(kKindScalarSpec, 17),
+    SaveCode(kKindScalarSpec, 18), SaveCode(kKindColorSpec, 19),  SaveCode(kKindScalarSpec, 20),
+    SaveCode(kKindColorSpec, 21),  SaveCode(kKindScalarSpec, 22)};
 
 // The plain fields of the body, as the record holds them.
 struct PlainFields {
@@ -78,10 +80,12 @@ constexpr int kBodyEntries = 11 + kSpecSlots;
 
 void FillEntries(CSaveTable::Entry (&entries)[kBodyEntries], PlainFields& f, CTarnObj* (&specs)[kSpecSlots]) {
   const CSaveTable::Entry plain[] = {
-      {SaveCode(0x02, 1), &f.faceStyle},   {SaveCode(0x02, 2), &f.lineStyle},     {SaveCode(0x2c, 3), &f.faceColor},
-      {SaveCode(0x2c, 4), &f.lineColor},   {SaveCode(0x2c, 5), &f.pointColor},    {SaveCode(0x08, 6), &f.lineWidth},
-      {SaveCode(0x08, 7), &f.pointSize},   {SaveCode(0x00, 8), &f.isTransparent}, {SaveCode(0x08, 9), &f.indexOfRef},
-      {SaveCode(0x08, 10), &f.coeffOfExt}, {SaveCode(0x08, 11), &f.pseudoTrans}};
+      {SaveCode(kKindWord, 1), &f.faceStyle},    {SaveCode(kKindWord, 2), &f.lineStyle},
+      {SaveCode(kKindColour, 3), &f.faceColor},  {SaveCode(kKindColour, 4), &f.lineColor},
+      {SaveCode(kKindColour, 5), &f.pointColor}, {SaveCode(kKindFloat, 6), &f.lineWidth},
+      {SaveCode(kKindFloat, 7), &f.pointSize},   {SaveCode(kKindShort, 8), &f.isTransparent},
+      {SaveCode(kKindFloat, 9), &f.indexOfRef},  {SaveCode(kKindFloat, 10), &f.coeffOfExt},
+      {SaveCode(kKindFloat, 11), &f.pseudoTrans}};
   for (int i = 0; i < 11; ++i) entries[i] = plain[i];
   for (int i = 0; i < kSpecSlots; ++i) entries[11 + i] = {kSpecCodes[i], &specs[i]};
 }
@@ -279,7 +283,7 @@ void CTarnMaterial::TWriteObj(CArchive& ar) const {
   if (tarn::IsLibraryGuid(Guid(), kLibraryGuids, 1)) return;
   CTarnMaterial fallback;
   fallback.Copy(*this, kCopyAll);
-  fallback.TWriteObj(ar);
+  TWriteFallback(ar, fallback);
 }
 
 CTarnMaterial* CTarnMaterial::TReadObj(CArchive& ar) {

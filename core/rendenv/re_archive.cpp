@@ -11,9 +11,11 @@ namespace {
 
 // What a merge copies into a member of the same name: everything but the
 // name and EditFlags.
-constexpr DWORD kLightMergeMask = 0xFFFFDFFD;
-constexpr DWORD kMaterialMergeMask = 0x7FF7FFFF;
-constexpr DWORD kCameraMergeMask = 0xFFFDFFFD;
+constexpr DWORD kLightMergeMask = CTarnLight::kCopyAll & ~DWORD{CTarnLight::kCopyName | CTarnLight::kCopyEditFlags};
+constexpr DWORD kMaterialMergeMask =
+    CTarnMaterial::kCopyAll & ~DWORD{CTarnMaterial::kCopyName | CTarnMaterial::kCopyEditFlags};
+constexpr DWORD kCameraMergeMask = CTarnCamera::kCopyAll & ~(CTarnCamera::kCopyName | CTarnCamera::kCopyEditFlags);
+static_assert(kLightMergeMask == 0xFFFFDFFD && kMaterialMergeMask == 0x7FF7FFFF && kCameraMergeMask == 0xFFFDFFFD);
 constexpr WORD kEntryCount = 11;
 
 // Deletes the read objects that no collection took (Tarn count 0) and takes
@@ -100,23 +102,33 @@ void CTarnRenderEnv::WriteBody(CArchive& ar) {
   CTarnObj* camera = &oleCamera_;
   CTarnObj* grid = &oleGrid_;
   SIZE oleSize = oleSize_;
-  CSaveTable::Entry entries[kEntryCount] = {
-      {SaveCode(0x72, 1), &axes},          {SaveCode(0x2c, 2), &background_},  {SaveCode(0x08, 3), &dataSpace_},
-      {SaveCode(0xd0, 4), &oleSize},       {SaveCode(0x06, 5), &rendererType_}, {SaveCode(0xfc, 6), &camera},
-      {SaveCode(0xfa, 7), &grid},          {SaveCode(0xaa, 8), &lights_},       {SaveCode(0xac, 9), &materials_},
-      {SaveCode(0xb0, 10), &cameras_},     {SaveCode(0xae, 11), &grids_}};
+  CSaveTable::Entry entries[kEntryCount] = {{SaveCode(kKindVectors, 1), &axes},
+                                            {SaveCode(kKindColour, 2), &background_},
+                                            {SaveCode(kKindFloat, 3), &dataSpace_},
+                                            {SaveCode(kKindSize, 4), &oleSize},
+                                            {SaveCode(kKindDword, 5), &rendererType_},
+                                            {SaveCode(kKindCamera, 6), &camera},
+                                            {SaveCode(kKindGrid, 7), &grid},
+                                            {SaveCode(kKindLightList, 8), &lights_},
+                                            {SaveCode(kKindMaterialList, 9), &materials_},
+                                            {SaveCode(kKindCameraList, 10), &cameras_},
+                                            {SaveCode(kKindGridList, 11), &grids_}};
   ar << CSaveTable(kBodyId, kEntryCount, entries);
 }
 
 void CTarnRenderEnv::ReadBodyRecord(CArchive& ar, ReadBody& body) {
   SIZE oleSize = body.oleSize;
-  CSaveTable::Entry entries[kEntryCount] = {
-      {SaveCode(0x72, 1), &body.axisArray},   {SaveCode(0x2c, 2), &body.background},
-      {SaveCode(0x08, 3), &body.dataSpace},   {SaveCode(0xd0, 4), &oleSize},
-      {SaveCode(0x06, 5), &body.rendererType}, {SaveCode(0xfc, 6), &body.camera},
-      {SaveCode(0xfa, 7), &body.grid},        {SaveCode(0xaa, 8), &body.lights},
-      {SaveCode(0xac, 9), &body.materials},   {SaveCode(0xb0, 10), &body.cameras},
-      {SaveCode(0xae, 11), &body.grids}};
+  CSaveTable::Entry entries[kEntryCount] = {{SaveCode(kKindVectors, 1), &body.axisArray},
+                                            {SaveCode(kKindColour, 2), &body.background},
+                                            {SaveCode(kKindFloat, 3), &body.dataSpace},
+                                            {SaveCode(kKindSize, 4), &oleSize},
+                                            {SaveCode(kKindDword, 5), &body.rendererType},
+                                            {SaveCode(kKindCamera, 6), &body.camera},
+                                            {SaveCode(kKindGrid, 7), &body.grid},
+                                            {SaveCode(kKindLightList, 8), &body.lights},
+                                            {SaveCode(kKindMaterialList, 9), &body.materials},
+                                            {SaveCode(kKindCameraList, 10), &body.cameras},
+                                            {SaveCode(kKindGridList, 11), &body.grids}};
   ar >> CSaveTable(kBodyId, kEntryCount, entries);
   body.oleSize = oleSize;
 }

@@ -21,7 +21,11 @@ const COleObjectFactory g_renderEnvFactory(CLSID_TarnRenderEnv, RUNTIME_CLASS(CT
 
 // The copy mask of the default materials' values: face colour and style, line
 // colour, style and width, point colour and size, and EditFlags.
-constexpr DWORD kDefaultMaterialFlags = 0x00080C73;
+constexpr DWORD kDefaultMaterialFlags = CTarnMaterial::kCopyFaceColor | CTarnMaterial::kCopyFaceStyle |
+                                        CTarnMaterial::kCopyLineColor | CTarnMaterial::kCopyLineStyle |
+                                        CTarnMaterial::kCopyLineWidth | CTarnMaterial::kCopyPointColor |
+                                        CTarnMaterial::kCopyPointSize | CTarnMaterial::kCopyEditFlags;
+static_assert(kDefaultMaterialFlags == 0x00080C73);
 constexpr unsigned short kDefaultMaterialLock = CTarnNamedObj::kNameReadOnly | CTarnNamedObj::kLocked;
 
 struct DefaultMaterialValues {
@@ -34,7 +38,8 @@ constexpr DefaultMaterialValues kDefaultMaterials[CTarnRenderEnv::kDefaultMateri
     {IDS_TARN_MTL_AXIS, CRGBf(1, 0, 0), CRGBf(0, 0, 0), 0},
     {IDS_TARN_MTL_GRID_MAJOR, CRGBf(0.5f, 0.5f, 0.5f), CRGBf(0, 0, 0), 0},
     {IDS_TARN_MTL_GRID_MINOR, CRGBf(0.8f, 0.8f, 0.8f), CRGBf(0, 0, 0), 0},
-    {IDS_TARN_MTL_DEFAULT, CRGBf(0, 0, 0), CRGBf(0.5f, 0.5f, 0.5f), 0x0030},
+    {IDS_TARN_MTL_DEFAULT, CRGBf(0, 0, 0), CRGBf(0.5f, 0.5f, 0.5f),
+     CTarnMaterial::kFacesFilled | CTarnMaterial::kFaceEdges},
 };
 
 bool InUnitRange(float v) { return v >= 0.0f && v <= 1.0f; }

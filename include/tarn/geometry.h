@@ -61,6 +61,11 @@ class CLine3f;
 // ---------------------------------------------------------------------------
 // Angles
 
+// The factors between degrees and radians, as the system rounds them
+// (single-precision code takes them as floats).
+inline constexpr double kRadiansPerDegree = 0.017453292;
+inline constexpr double kDegreesPerRadian = 57.29578;
+
 // An angle, held as one float in degrees. No range is enforced and nothing
 // wraps: 360 stays 360 and -10 stays -10. Sums and differences are those of the
 // stored degrees.

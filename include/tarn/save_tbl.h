@@ -109,6 +109,40 @@ class CSaveTable {
 
 // The entry code of kind `kind` and entry number `n`.
 constexpr WORD SaveCode(unsigned kind, unsigned n) { return static_cast<WORD>((kind << 8) | n); }
+
+// Kind codes of the entries in use (the high byte of an entry code).
+constexpr unsigned kKindShort = 0x00;    // 16-bit signed integer, 2 bytes
+constexpr unsigned kKindWord = 0x02;     // 16-bit flags and styles, 2 bytes
+constexpr unsigned kKindLong = 0x04;     // 32-bit signed integer, 4 bytes
+constexpr unsigned kKindDword = 0x06;    // 32-bit unsigned values, identities, counters
+constexpr unsigned kKindFloat = 0x08;    // float, 4 bytes
+constexpr unsigned kKindRect = 0x0e;     // four 32-bit integers
+constexpr unsigned kKindAngle = 0x16;    // CAngle, 4 bytes
+constexpr unsigned kKindPoint = 0x1a;    // three floats, 12 bytes
+constexpr unsigned kKindColour = 0x2c;   // CRGBf, 12 bytes
+constexpr unsigned kKindMatrix = 0x2e;   // CXfm4x4f, 64 bytes
+constexpr unsigned kKindPairs = 0x68;    // array of 8-byte elements (pairs of floats)
+constexpr unsigned kKindPoints = 0x6a;   // array of 12-byte points
+constexpr unsigned kKindText = 0x6c;     // wide string, 12 bytes per character
+constexpr unsigned kKindVectors = 0x72;  // array of 12-byte vectors
+constexpr unsigned kKindLines = 0x76;    // array of 24-byte lines
+constexpr unsigned kKindSize = 0xd0;     // SIZE through the platform's operator
+constexpr unsigned kKindNested = 0xfe;   // a nested save table
+// The list kind and the object kind of a family.
+constexpr unsigned ListKind(CSaveTable::Family family) { return 0xa2 + 2u * family; }
+constexpr unsigned ObjectKind(CSaveTable::Family family) { return 0xee + 2u * family; }
+constexpr unsigned kKindColorSpec = ObjectKind(CSaveTable::kColorSpec);
+constexpr unsigned kKindScalarSpec = ObjectKind(CSaveTable::kScalarSpec);
+constexpr unsigned kKindLight = ObjectKind(CSaveTable::kLight);
+constexpr unsigned kKindMaterial = ObjectKind(CSaveTable::kMaterial);
+constexpr unsigned kKindGrid = ObjectKind(CSaveTable::kGrid);
+constexpr unsigned kKindCamera = ObjectKind(CSaveTable::kCamera);
+constexpr unsigned kKindGridLineList = ListKind(CSaveTable::kGridLine);
+constexpr unsigned kKindGridPlaneList = ListKind(CSaveTable::kGridPlane);
+constexpr unsigned kKindLightList = ListKind(CSaveTable::kLight);
+constexpr unsigned kKindMaterialList = ListKind(CSaveTable::kMaterial);
+constexpr unsigned kKindGridList = ListKind(CSaveTable::kGrid);
+constexpr unsigned kKindCameraList = ListKind(CSaveTable::kCamera);
 // The kind code of an entry code.
 constexpr unsigned SaveKind(WORD code) { return (code >> 8) & 0xFEu; }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "plat/types.h"
+#include "tarn/save_tbl.h"
 
 namespace t3d {
 
@@ -54,21 +55,7 @@ enum RecordId : DWORD {
 constexpr DWORD kEnvStart = 0x80000401;
 constexpr DWORD kEnvEnd = 0x80000402;
 
-// Kind codes of the stream's entries.
-constexpr unsigned kKindWord = 0x02;
-constexpr unsigned kKindDword = 0x06;
-constexpr unsigned kKindFloat = 0x08;
-constexpr unsigned kKindRect = 0x0e;
-constexpr unsigned kKindColour = 0x2c;
-constexpr unsigned kKindMatrix = 0x2e;
-constexpr unsigned kKindPoints = 0x6a;
-constexpr unsigned kKindText = 0x6c;
-constexpr unsigned kKindVectors = 0x72;
-constexpr unsigned kKindLines = 0x76;
-constexpr unsigned kKindLight = 0xf6;
-constexpr unsigned kKindMaterial = 0xf8;
-constexpr unsigned kKindGrid = 0xfa;
-constexpr unsigned kKindCamera = 0xfc;
+// The stream's entries use the save table's kind codes (tarn/save_tbl.h).
 
 // The name of the device call of a record ("Viewport", "Polygon", ...), or
 // null for an identifier that is not a record of the stream.

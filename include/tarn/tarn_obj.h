@@ -140,11 +140,18 @@ class CTarnNamedObj : public CTarnObj {
   CTarnNamedObj(const CTarnNamedObj& other);
   CTarnNamedObj& operator=(const CTarnNamedObj& other);
 
+  // Writes `fallback`, a plain copy of this object, as the fallback record.
+  // The record carries this object's identity, so that references to the
+  // object resolve alike whichever of the two records a reader takes.
+  void TWriteFallback(CArchive& ar, const CTarnNamedObj& fallback) const;
+
  private:
   std::unique_ptr<wchar_t[]> name_;
   mutable void* userData_ = nullptr;
   unsigned short editFlags_ = 0;
   DWORD resolveId_ = 0;
+  // While a fallback record is written: the identity its name part carries.
+  mutable DWORD writtenIdentity_ = 0;
 };
 
 // What a family's reader needs to know: the family's base class and the

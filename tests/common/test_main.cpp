@@ -23,8 +23,10 @@ int main(int argc, char** argv) {
   fs::create_directories(home);
   const std::string registry = (home / "registry").string();
   const std::string profile = (home / "profile.ini").string();
-  ::setenv("TARN_REGISTRY", registry.c_str(), 0);
-  ::setenv("TARN_PROFILE", profile.c_str(), 0);
+  // Always a registry and a profile of the run's own, whatever the caller's
+  // environment names: a test never reads or changes the user's.
+  ::setenv("TARN_REGISTRY", registry.c_str(), 1);
+  ::setenv("TARN_PROFILE", profile.c_str(), 1);
   ::setenv("TARN_TEST_DIR", home.string().c_str(), 1);
   if (!plat::AttachModules()) {
     std::fprintf(stderr, "module attach failed\n");

@@ -9,33 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "../common/archive.h"
 #include "plat/afx.h"
 #include "tarn/save_tbl.h"
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using tarn_test::Bytes;
 
 CAngle Deg(float d) { return CAngle(CAngle::degrees, d); }
 
-Bytes Write(const std::function<void(CArchive&)>& write) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    write(ar);
-    ar.Close();
-  }
-  return Bytes(file.Data(), file.Data() + file.GetLength());
-}
-
-struct Reading {
-  explicit Reading(const Bytes& bytes) {
-    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    file.SeekToBegin();
-  }
-  CMemFile file;
-  CArchive ar{&file, CArchive::load};
-};
+using tarn_test::Reading;
+using tarn_test::Write;
 
 template <class T>
 T At(const Bytes& b, std::size_t offset) {

@@ -425,6 +425,7 @@ TEST(Grid, ApplicationSubclassesAreReadAsTheirFallbacks) {
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(r.ar.Tell(), bytes.size());
   EXPECT_EQ(read->GetRuntimeClass(), RUNTIME_CLASS(CTarnGrid));
+  EXPECT_EQ(read->ResolveID(), grid.Identity());  // references resolve to the grid itself
   EXPECT_EQ(Dump(*read), expected);
   // Every member is of the library's classes now.
   for (CTarnGridPlane* p : Planes(*read)) {

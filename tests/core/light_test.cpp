@@ -242,6 +242,7 @@ TEST(Light, ApplicationSubclassIsReadAsItsFallback) {
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->GetRuntimeClass(), RUNTIME_CLASS(CTarnLight));
   EXPECT_EQ(r.ar.Tell(), bytes.size());
+  EXPECT_EQ(read->ResolveID(), app.Identity());  // references resolve to the light itself
   auto expected = View(app);
   expected[kFlags] = "0";
   expected[kEditFlags] = "0";

@@ -417,6 +417,7 @@ TEST(Material, ApplicationSubclassIsReadAsItsFallback) {
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->GetRuntimeClass(), RUNTIME_CLASS(CTarnMaterial));
   EXPECT_EQ(r.ar.Tell(), bytes.size());
+  EXPECT_EQ(read->ResolveID(), app.Identity());  // references resolve to the material itself
   // The fallback carries what a copy carries: no emission.
   std::vector<std::string> expected = View(app);
   expected[kEmsClr] = "none";

@@ -85,7 +85,7 @@ class RenderEnvArchiveTest : public tarn_test::ConfigFixture {
 
 TEST_F(RenderEnvArchiveTest, RoundTripOfTheSettingsAndTheMembers) {
   CTarnRenderEnv saved;
-  Fill(saved);
+  ASSERT_NO_FATAL_FAILURE(Fill(saved));
   const Bytes bytes = Store(saved);
   ASSERT_GE(bytes.size(), 12u);
   EXPECT_EQ(tarn_test::DwordAt(bytes, 0), 0x50322778u);
@@ -136,7 +136,7 @@ TEST_F(RenderEnvArchiveTest, RoundTripOfTheSettingsAndTheMembers) {
 
 TEST_F(RenderEnvArchiveTest, LoadingTwiceLeavesOneMemberPerNameAndKeepsOthers) {
   CTarnRenderEnv saved;
-  Fill(saved);
+  ASSERT_NO_FATAL_FAILURE(Fill(saved));
   const Bytes bytes = Store(saved);
 
   CTarnRenderEnv loaded;
@@ -172,7 +172,7 @@ TEST_F(RenderEnvArchiveTest, StoringTwiceWritesTheSameBody) {
 
 TEST_F(RenderEnvArchiveTest, ADamagedBodyIsRefusedAndChangesNothing) {
   CTarnRenderEnv saved;
-  Fill(saved);
+  ASSERT_NO_FATAL_FAILURE(Fill(saved));
   Bytes bytes = Store(saved);
   struct Case {
     const char* what;

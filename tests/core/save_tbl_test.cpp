@@ -8,45 +8,22 @@
 #include <cstring>
 #include <cwchar>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "../common/archive.h"
+#include "../common/temp_file.h"
 #include "plat/afx.h"
 #include "tarn/geometry.h"
 #include "tarn/tarn_obj.h"
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
-
-Bytes Write(const std::function<void(CArchive&)>& write) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    write(ar);
-    ar.Close();
-  }
-  return Bytes(file.Data(), file.Data() + file.GetLength());
-}
-
-// A file holding `bytes`, and a loading archive on it.
-struct Reading {
-  explicit Reading(const Bytes& bytes) {
-    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    file.SeekToBegin();
-  }
-  CMemFile file;
-  CArchive ar{&file, CArchive::load};
-};
-
-void Append(Bytes& b, const void* p, std::size_t n) {
-  const auto* c = static_cast<const BYTE*>(p);
-  b.insert(b.end(), c, c + n);
-}
-template <class T>
-void Append(Bytes& b, T v) {
-  Append(b, &v, sizeof v);
-}
+using tarn_test::Append;
+using tarn_test::Bytes;
+using tarn_test::Reading;
+using tarn_test::Write;
 
 // A record built by hand: header, entries as given, terminator.
 Bytes Record(DWORD id, const Bytes& entries, DWORD start = 0) {
@@ -286,6 +263,54 @@ TEST(SaveTable, GetIdLooksAheadAndSkipConsumes) {
   EXPECT_EQ(id, 7u);
   EXPECT_EQ(CSaveTable::Skip(r.ar), 0);
   EXPECT_EQ(r.ar.Tell(), bytes.size());
+}
+
+// After every save-table operation the file stands where the archive does,
+// on disk and in memory, for records read in one piece and entry by entry, so
+// that code reading the file directly after a record finds what follows it.
+TEST(SaveTable, TheFileStandsWhereTheArchiveDoesAfterEveryOperation) {
+  DWORD value = 0x01020304;
+  CSaveTable inner(0x80000499, 0, nullptr);
+  CSaveTable::Entry flatEntries[] = {{0x0601, &value}};
+  CSaveTable::Entry nestedEntries[] = {{0x0601, &value}, {0xFE02, &inner}};
+  const CSaveTable flat(0x80000498, 1, flatEntries);
+  const CSaveTable nested(0x80000497, 2, nestedEntries);
+  const DWORD trailer = 0xCAFEF00D;
+  const Bytes bytes = Write([&](CArchive& ar) {
+    ar << flat << nested << flat;
+    ar << trailer;
+  });
+  const std::size_t flatSize = 12 + 2 + 4 + 2, nestedSize = 12 + 2 + 4 + 2 + 14 + 2;
+  tarn_test::TempPath path("save_tbl_positions.bin");
+  for (const bool onDisk : {true, false}) {
+    SCOPED_TRACE(onDisk ? "disk" : "memory");
+    std::unique_ptr<CFile> file;
+    if (onDisk) {
+      file = std::make_unique<CFile>(path.c_str(), CFile::modeCreate | CFile::modeReadWrite);
+    } else {
+      file = std::make_unique<CMemFile>();
+    }
+    file->Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    file->SeekToBegin();
+    CArchive ar(file.get(), CArchive::load);
+    DWORD id = 0;
+    ASSERT_EQ(CSaveTable::GetId(ar, id), 1);
+    EXPECT_EQ(file->GetPosition(), 0u);
+    ar >> flat;
+    EXPECT_EQ(file->GetPosition(), flatSize);
+    EXPECT_THROW(ar >> flat, CArchiveException);  // the nested record's identifier differs
+    EXPECT_EQ(file->GetPosition(), flatSize);
+    ar >> nested;
+    EXPECT_EQ(file->GetPosition(), flatSize + nestedSize);
+    ASSERT_EQ(CSaveTable::Skip(ar), 1);
+    EXPECT_EQ(file->GetPosition(), 2 * flatSize + nestedSize);
+    EXPECT_EQ(CSaveTable::GetId(ar, id), 0);
+    EXPECT_EQ(file->GetPosition(), 2 * flatSize + nestedSize);
+    DWORD direct = 0;
+    ASSERT_EQ(file->Read(&direct, 4), 4u);
+    EXPECT_EQ(direct, trailer);
+    EXPECT_EQ(ar.Tell(), bytes.size());
+  }
 }
 
 // Each damaged record is refused with cause none, the archive back at the

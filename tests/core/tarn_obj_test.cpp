@@ -8,8 +8,11 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <vector>
 
+#include "../common/archive.h"
 #include "plat/afx.h"
 #include "plat/headless.h"
 #include "tarn/save_tbl.h"
@@ -17,24 +20,10 @@
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using tarn_test::Bytes;
+using Loading = tarn_test::Reading;
 
-Bytes Stored(const std::function<void(CArchive&)>& write) {
-  CMemFile file;
-  CArchive ar(&file, CArchive::store);
-  write(ar);
-  ar.Close();
-  return Bytes(file.Data(), file.Data() + file.GetLength());
-}
-
-struct Loading {
-  explicit Loading(const Bytes& bytes) {
-    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    file.SeekToBegin();
-  }
-  CMemFile file;
-  CArchive ar{&file, CArchive::load};
-};
+Bytes Stored(const std::function<void(CArchive&)>& write) { return tarn_test::Write(write); }
 
 TEST(TarnObj, TarnCountNeverGoesBelowZeroNorDeletes) {
   CTestShape shape;
@@ -205,6 +194,84 @@ Bytes FancyRecord() {
   });
   native->Release();
   return bytes;
+}
+
+// Writes an object record of `guid` whose body `body` writes, with its end
+// position patched in.
+void WriteRecord(CArchive& ar, const GUID& guid, const std::function<void(CArchive&)>& body) {
+  ar.Flush();
+  CFile* file = ar.GetFile();
+  const ULONGLONG at = file->GetPosition();
+  ar.Write(&guid, 16);
+  ar << DWORD{0};
+  body(ar);
+  ar.Flush();
+  const auto end = static_cast<DWORD>(file->GetPosition());
+  file->Seek(static_cast<LONGLONG>(at + 16), CFile::begin);
+  file->Write(&end, 4);
+  file->Seek(end, CFile::begin);
+}
+
+// A newer program's body holds a record more than this reader knows: the
+// reader goes on after the object record, read directly or as the fallback
+// of a class nobody serves.
+TEST(TarnObj, ANewerBodyDoesNotPutAnOlderReaderOutOfStep) {
+  CTestShape shape;
+  shape.Name("newer");
+  shape.size = 9;
+  const auto newerBody = [&](CArchive& ar) {
+    shape.ToArchive(ar);
+    DWORD extra = 0x12345678;
+    CSaveTable::Entry entries[] = {{SaveCode(0x06, 1), &extra}};
+    ar << CSaveTable(0x7E58, 1, entries);
+  };
+  constexpr GUID kNobodysClass = {0x0badf00d, 0x4321, 0x8765, {8, 7, 6, 5, 4, 3, 2, 1}};
+  const Bytes direct = Stored([&](CArchive& ar) {
+    WriteRecord(ar, CLSID_TestShape, newerBody);
+    ar << DWORD{0xA5A5A5A5};
+  });
+  const Bytes asFallback = Stored([&](CArchive& ar) {
+    WriteRecord(ar, kNobodysClass, [](CArchive& a) { a << DWORD{0}; });
+    WriteRecord(ar, CLSID_TestShape, newerBody);
+    ar << DWORD{0xA5A5A5A5};
+  });
+  for (const Bytes* bytes : {&direct, &asFallback}) {
+    SCOPED_TRACE(bytes == &direct ? "direct" : "fallback");
+    plat::headless::Scope boxes;
+    Loading in(*bytes);
+    std::unique_ptr<CTarnObj> read(CTestShape::TReadObj(in.ar));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(static_cast<CTestShape*>(read.get())->size, 9u);
+    EXPECT_EQ(in.ar.Tell(), bytes->size() - 4);
+    DWORD marker = 0;
+    in.ar >> marker;
+    EXPECT_EQ(marker, 0xA5A5A5A5u);
+  }
+}
+
+// Many objects of classes nobody serves: the user hears of each class once
+// per read, and again in the next read.
+TEST(TarnObj, AClassNobodyServesIsReportedOncePerRead) {
+  constexpr GUID kFirst = {0x0badf00d, 0x1111, 0x8765, {8, 7, 6, 5, 4, 3, 2, 1}};
+  constexpr GUID kSecond = {0x0badf00d, 0x2222, 0x8765, {8, 7, 6, 5, 4, 3, 2, 1}};
+  CTestShape shape;
+  const Bytes bytes = Stored([&](CArchive& ar) {
+    for (const GUID* guid : {&kFirst, &kSecond, &kFirst, &kFirst, &kSecond}) {
+      WriteRecord(ar, *guid, [](CArchive& a) { a << DWORD{0}; });
+      WriteRecord(ar, CLSID_TestShape, [&](CArchive& a) { shape.ToArchive(a); });
+    }
+  });
+  plat::headless::Scope boxes;
+  for (int read = 1; read <= 2; ++read) {
+    Loading in(bytes);
+    for (int i = 0; i < 5; ++i) {
+      std::unique_ptr<CTarnObj> object(CTestShape::TReadObj(in.ar));
+      ASSERT_NE(object, nullptr);
+    }
+    EXPECT_EQ(in.ar.Tell(), bytes.size());
+    ASSERT_EQ(plat::headless::MessageBoxes().size(), 2u * read);
+    EXPECT_EQ(plat::headless::MessageBoxes().back().text, "OLE error REGDB_E_CLASSNOTREG");
+  }
 }
 
 TEST(TarnObj, SubclassRecordIsReadThroughItsServer) {

@@ -160,6 +160,12 @@ TEST_F(TextsTest, AngleReader) {
       {2, "1e2", false, 100.0f},
       {2, "10° 30'", false, 10.5f},
       {2, "abc", false, 0.0f},
+      // Non-finite readings are refused and become 0, whatever the mark.
+      {2, "nan", false, 0.0f},
+      {2, "-inf°", false, 0.0f},
+      {2, "1e40", false, 0.0f},
+      {2, "1000000000000000000000000000000000000000", false, 0.0f},
+      {1, "100000000000000000000000000000000000000", false, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -203,8 +209,21 @@ TEST_F(TextsTest, FloatReader) {
     float value;
   };
   const Case cases[] = {
-      {"1.5", 1, 1.5f},    {"  -3", 1, -3.0f}, {"-.25", 1, -0.25f}, {"", 1, 0.0f},     {"1.", 1, 1.0f},
-      {"1.5.2", 0, 1.5f},  {"abc", 0, 0.0f},   {"1e5", 0, 1e5f},    {"+2", 0, 2.0f},   {"2 ", 0, 2.0f},
+      {"1.5", 1, 1.5f},
+      {"  -3", 1, -3.0f},
+      {"-.25", 1, -0.25f},
+      {"", 1, 0.0f},
+      {"1.", 1, 1.0f},
+      {"1.5.2", 0, 1.5f},
+      {"abc", 0, 0.0f},
+      {"1e5", 0, 1e5f},
+      {"+2", 0, 2.0f},
+      {"2 ", 0, 2.0f},
+      // Non-finite readings are refused and become 0.
+      {"nan", 0, 0.0f},
+      {"-inf", 0, 0.0f},
+      {"1e40", 0, 0.0f},
+      {"1000000000000000000000000000000000000000", 0, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -252,9 +271,16 @@ TEST_F(TextsTest, ThreeDecimalExchange) {
     bool ok;
     const char* shown;  // the field afterwards
   };
-  const Case cases[] = {{" 0.5 ", true, "0.500"}, {"-2", true, "-2.000"}, {".25", true, "0.250"},
-                        {"1.23456", true, "1.235"}, {"abc", false, "abc"},  {"1e2", false, "1e2"},
-                        {"-", false, "-"},          {"1.2.3", false, "1.2.3"}};
+  const Case cases[] = {
+      {" 0.5 ", true, "0.500"},
+      {"-2", true, "-2.000"},
+      {".25", true, "0.250"},
+      {"1.23456", true, "1.235"},
+      {"abc", false, "abc"},
+      {"1e2", false, "1e2"},
+      {"-", false, "-"},
+      {"1.2.3", false, "1.2.3"},
+      {"1000000000000000000000000000000000000000", false, "1000000000000000000000000000000000000000"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     plat::headless::Reset();

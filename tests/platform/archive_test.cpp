@@ -143,13 +143,44 @@ TEST_P(ArchiveOnFile, PeekLooksAheadAcrossTheBuffersEnd) {
   ar.SeekTo(52);
   ar >> next;
   EXPECT_EQ(next, 52);
-  EXPECT_EQ(ar.Peek(65), nullptr);  // larger than the buffer
+  // Larger than the archive's buffer: both kinds of file lend the bytes in place.
+  const BYTE* far = ar.Peek(65);
+  ASSERT_NE(far, nullptr);
+  EXPECT_EQ(far[64], 53 + 64);
   EXPECT_EQ(ar.Tell(), 53u);
   ar.SeekTo(190);
   EXPECT_EQ(ar.Peek(11), nullptr);  // beyond the file's end
   EXPECT_EQ(ar.Tell(), 190u);
   ASSERT_NE(ar.Peek(10), nullptr);
   EXPECT_EQ(ar.Peek(10)[9], 199);
+}
+
+// A loading archive and its file agree on the position at every step, and a
+// direct use of the file moves the archive with it.
+TEST_P(ArchiveOnFile, ALoadingArchiveAndItsFileNeverDiffer) {
+  std::vector<BYTE> data(200);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<BYTE>(i);
+  file_->Write(data.data(), static_cast<UINT>(data.size()));
+  file_->SeekToBegin();
+  CArchive ar(file_.get(), CArchive::load);
+  BYTE ten[10];
+  ASSERT_EQ(ar.Read(ten, 10), 10u);
+  EXPECT_EQ(file_->GetPosition(), 10u);
+  ASSERT_NE(ar.Peek(20), nullptr);
+  EXPECT_EQ(file_->GetPosition(), 10u);
+  file_->Seek(100, CFile::begin);
+  BYTE b = 0;
+  ar >> b;
+  EXPECT_EQ(b, 100);
+  EXPECT_EQ(ar.Tell(), 101u);
+  ar.SeekTo(5);
+  EXPECT_EQ(file_->GetPosition(), 5u);
+  ASSERT_EQ(file_->Read(&b, 1), 1u);
+  EXPECT_EQ(b, 5);
+  ar >> b;
+  EXPECT_EQ(b, 6);
+  ar.Close();
+  EXPECT_EQ(file_->GetPosition(), 7u);
 }
 
 TEST_P(ArchiveOnFile, StringsRoundTripInEveryLengthForm) {

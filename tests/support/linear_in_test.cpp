@@ -160,13 +160,25 @@ TEST_F(LinearInTest, RefusedTextsShowTheMessageAndKeepWhatWasRead) {
 }
 
 TEST_F(LinearInTest, NumbersBeyondTheFloatRangeAreRefused) {
-  float metres = 0;
+  // Refused, and never left in the caller's value.
+  float metres = 5;
   EXPECT_EQ(S3dLinearIn(metres, "999999999999999999999999999999999999999999", nullptr), 0);
   ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(metres, 0.0f);
   plat::headless::Reset();
   S3dDefaultUnits(s3dMiles);
+  metres = 5;
   EXPECT_EQ(S3dLinearIn(metres, "1/0.00000000000000000000000000000000001", nullptr), 0);
   ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_TRUE(std::isfinite(metres));
+  for (const char* text : {"nan", "inf", "1e40"}) {
+    SCOPED_TRACE(text);
+    plat::headless::Reset();
+    metres = 5;
+    EXPECT_EQ(S3dLinearIn(metres, text, nullptr), 0);
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(std::isfinite(metres));
+  }
 }
 
 TEST_F(LinearInTest, TheMessageShowsTheLengthWithTheLengthWriter) {

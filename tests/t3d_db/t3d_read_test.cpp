@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "failing_new.h"
 #include "plat/debug.h"
 #include "t3d_nodes.h"
 #include "t3d_stream_builder.h"
@@ -394,10 +395,33 @@ TEST(T3dRead, ADamagedRecordRaisesTheArchiveExceptionAndKeepsNothing) {
       {"cut inside a record", CutInsideARecord},
       {"record without terminator", RecordWithoutTerminator},
   };
+  const std::size_t live = CT3dDb::LiveCount();
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.what);
     Reading in(c.make());
     EXPECT_THROW(T3dDbRead(in.ar), CArchiveException);
+    EXPECT_EQ(CT3dDb::LiveCount(), live) << "the database read so far is gone";
+  }
+}
+
+// Memory running out as the database is made gives no database, not an
+// exception.
+TEST(T3dRead, NoMemoryForTheDatabaseGivesNull) {
+  const Bytes bytes = t3d_test::Write([](CArchive& ar) {
+    Put(ar, kAttach);
+    Put(ar, kBeginDraw);
+  });
+  const std::size_t live = CT3dDb::LiveCount();
+  for (int n = 1; n <= 2; ++n) {
+    SCOPED_TRACE(n);
+    Reading in(bytes);
+    t3d_test::FailAllocation(n);
+    void* db = nullptr;
+    EXPECT_NO_THROW(db = T3dDbRead(in.ar));
+    t3d_test::FailAllocation(0);
+    EXPECT_EQ(db, nullptr);
+    EXPECT_EQ(CT3dDb::LiveCount(), live);
+    T3dDbDelete(db);
   }
 }
 

@@ -145,7 +145,7 @@ class T3dRoundTrip : public ::testing::Test {
       Device device = NewDevice();
       ASSERT_TRUE(device);
       ASSERT_EQ(AttachTo(device.get(), ar, &env), S_OK);
-      DrawPicture(device.get());
+      ASSERT_NO_FATAL_FAILURE(DrawPicture(device.get()));
     }
     ar << CSaveTable(kEnvStart, 0, nullptr);
     env.Serialize(ar);
@@ -255,7 +255,7 @@ const wchar_t* NameOf(const CTarnObj* o) {
 }
 
 TEST_F(T3dRoundTrip, PlayingWithoutFlagsRecordsTheSameRecordsInTheSameOrder) {
-  Export();
+  ASSERT_NO_FATAL_FAILURE(Export());
   CTarnRenderEnv readBack;
   Db db = Import(readBack);
   ASSERT_TRUE(db);
@@ -299,7 +299,7 @@ TEST_F(T3dRoundTrip, PlayingWithoutFlagsRecordsTheSameRecordsInTheSameOrder) {
 }
 
 TEST_F(T3dRoundTrip, ContentOnlyFlagsAddThePictureToTheCallersOwnUpdate) {
-  Export();
+  ASSERT_NO_FATAL_FAILURE(Export());
   CTarnRenderEnv readBack;
   Db db = Import(readBack);
   T3dDbResolve(db.get(), &readBack);
@@ -314,7 +314,7 @@ TEST_F(T3dRoundTrip, ContentOnlyFlagsAddThePictureToTheCallersOwnUpdate) {
 }
 
 TEST_F(T3dRoundTrip, TheDocumentDefaultGridFlagLeavesOutThatGridOnly) {
-  Export();
+  ASSERT_NO_FATAL_FAILURE(Export());
   CTarnRenderEnv readBack;
   Db db = Import(readBack);
   T3dDbResolve(db.get(), &readBack);
@@ -326,7 +326,7 @@ TEST_F(T3dRoundTrip, TheDocumentDefaultGridFlagLeavesOutThatGridOnly) {
 }
 
 TEST_F(T3dRoundTrip, ResolvedReferencesAreHeldUntilTheDatabaseIsDeleted) {
-  Export();
+  ASSERT_NO_FATAL_FAILURE(Export());
   CTarnRenderEnv readBack;
   Db db = Import(readBack);
   const CTarnMaterial* member = readBack.MaterialGet(CString("steel"));
@@ -342,7 +342,7 @@ TEST_F(T3dRoundTrip, ResolvedReferencesAreHeldUntilTheDatabaseIsDeleted) {
 }
 
 TEST_F(T3dRoundTrip, UnresolvedReferencesPlayAsNull) {
-  Export();
+  ASSERT_NO_FATAL_FAILURE(Export());
   CTarnRenderEnv readBack;
   Db db = Import(readBack);
   {
@@ -466,7 +466,7 @@ TEST_F(T3dRoundTrip, EndingASectionDropsTheSectionsOpenedInsideIt) {
 }
 
 TEST_F(T3dRoundTrip, DamagedOrTruncatedFilesAreRefusedOrReadAsFarAsTheyGo) {
-  Export();
+  ASSERT_NO_FATAL_FAILURE(Export());
   const std::vector<BYTE> bytes(file.Data(), file.Data() + file.GetLength());
   CTarnRenderEnv readBack;
   plat::AssertCapture quiet;
@@ -495,8 +495,39 @@ TEST_F(T3dRoundTrip, DamagedOrTruncatedFilesAreRefusedOrReadAsFarAsTheyGo) {
     }
     ar.Close();
   };
-  const std::size_t stream = Original().back().start + 14;
-  for (std::size_t size = 0; size < stream; size += 7) attempt(std::vector<BYTE>(bytes.begin(), bytes.begin() + size));
+  // A file cut short yields the records before the cut, or, when the cut
+  // falls inside a record past its header, is refused.
+  const auto original = Original();
+  const std::size_t stream = original.back().start + 14;
+  for (std::size_t size = 0; size < stream; size += 7) {
+    SCOPED_TRACE(size);
+    std::size_t whole = 0;  // records wholly inside the cut
+    while (whole < original.size() && original[whole].start + original[whole].bytes.size() <= size) ++whole;
+    const bool inHeader = whole == original.size() || size - original[whole].start < CSaveTable::kHeaderSize;
+    const int refusedBefore = refused;
+    CMemFile cut;
+    cut.Write(bytes.data(), static_cast<UINT>(size));
+    cut.SeekToBegin();
+    CArchive in(&cut, CArchive::load);
+    Db db;
+    try {
+      db.reset(T3dDbRead(in));
+    } catch (const CArchiveException&) {
+      ++refused;
+    }
+    if (!inHeader) {
+      EXPECT_EQ(refused, refusedBefore + 1) << "a record cut inside its entries is refused";
+      continue;
+    }
+    ASSERT_EQ(refused, refusedBefore) << "a cut between records yields what came before it";
+    ++read;
+    ASSERT_TRUE(db);
+    std::vector<DWORD> nodes, expected;
+    for (t3d::CT3dNode* n = static_cast<t3d::CT3dDb*>(db.get())->First(); n; n = n->next) nodes.push_back(n->Id());
+    // The start record is not a node.
+    for (std::size_t i = 1; i < whole; ++i) expected.push_back(original[i].id);
+    EXPECT_EQ(nodes, expected);
+  }
   for (std::size_t at = 0; at < stream; at += 5) {
     std::vector<BYTE> flipped = bytes;
     flipped[at] ^= 0x5A;

@@ -195,7 +195,7 @@ TEST_F(RecordingDevice, EnvironmentMembersAreWrittenAsReferencesAndOtherObjectsI
   const CTarnGrid* grid = env.GridNew(CString("floor"));
   CTarnMaterial stranger;
   stranger.Name(L"steel");  // the same name, but not the environment's object
-  Start(true, &env);
+  ASSERT_NO_FATAL_FAILURE(Start(true, &env));
   ASSERT_EQ(device->PushMaterial(member), S_OK);
   ASSERT_EQ(device->SetMaterial(&stranger), S_OK);
   ASSERT_EQ(device->AddLight(lamp), S_OK);
@@ -243,7 +243,7 @@ TEST_F(RecordingDevice, EnvironmentMembersAreWrittenAsReferencesAndOtherObjectsI
 TEST_F(RecordingDevice, WithoutAnEnvironmentEveryObjectIsWrittenInFull) {
   CTarnRenderEnv env;
   const CTarnMaterial* member = env.MaterialNew(CString("steel"));
-  Start(true);
+  ASSERT_NO_FATAL_FAILURE(Start(true));
   ASSERT_EQ(device->SetMaterial(member), S_OK);
   const auto records = Records();
   CTarnObj* object = nullptr;
@@ -263,7 +263,7 @@ TEST_F(RecordingDevice, OptionalVertexArraysAreRecordedUpToTheirFirstNullPointer
   const CPoint3f* points[4] = {&pts[0], &pts[1], &pts[2], &pts[3]};
   const CRGBf red(1, 0, 0), green(0, 1, 0);
   const CRGBf* colours[4] = {&red, &green, nullptr, &red};
-  Start(true);
+  ASSERT_NO_FATAL_FAILURE(Start(true));
   ASSERT_EQ(device->Polygon(4, points, colours, nullptr, points), S_OK);
   const auto records = Records();
   ASSERT_EQ(records.back().id, kPolygon);
@@ -282,8 +282,68 @@ TEST_F(RecordingDevice, OptionalVertexArraysAreRecordedUpToTheirFirstNullPointer
   for (void* e : {p.elements, c.elements, n.elements, x.elements}) CSaveTable::FreeArray(e);
 }
 
+// Points, polylines and lines beyond what one record holds go in several
+// records of at most 65 535 (a polyline's records share their end vertices);
+// a polygon cannot be split and is refused with nothing written.
+TEST_F(RecordingDevice, LargeArraysAreSplitIntoRecordsOrRefused) {
+  constexpr int kMax = 0xFFFF;
+  constexpr int kCount = 2 * kMax + 10;
+  std::vector<CPoint3f> pts;
+  std::vector<CLine3f> lns;
+  for (int i = 0; i < kCount; ++i) {
+    pts.emplace_back(static_cast<float>(i), 0.0f, 0.0f);
+    lns.emplace_back(pts.back(), CUnitV3f(0, 0, 1));
+  }
+  std::vector<const CPoint3f*> points;
+  std::vector<const CLine3f*> lines;
+  for (int i = 0; i < kCount; ++i) {
+    points.push_back(&pts[static_cast<std::size_t>(i)]);
+    lines.push_back(&lns[static_cast<std::size_t>(i)]);
+  }
+  const CRGBf red(1, 0, 0);
+  std::vector<const CRGBf*> colours(static_cast<std::size_t>(kCount), &red);
+  colours[70000] = nullptr;  // the colours end inside the second record
+  ASSERT_NO_FATAL_FAILURE(Start(true));
+  const std::size_t drawn = Records().size();
+  ASSERT_EQ(device->Points(kCount, points.data(), colours.data()), S_OK);
+  ASSERT_EQ(device->Polyline(kCount, points.data(), nullptr), S_OK);
+  ASSERT_EQ(device->Lines(kMax + 1, lines.data()), S_OK);
+  EXPECT_EQ(device->Polygon(kMax + 1, points.data(), nullptr, nullptr, nullptr), E_INVALIDARG);
+  const auto records = Records();
+  const std::vector<StreamRecord> written(records.begin() + static_cast<std::ptrdiff_t>(drawn), records.end());
+  ASSERT_EQ(Ids(written),
+            (std::vector<DWORD>{kPoints, kPoints, kPoints, kPolyline, kPolyline, kPolyline, kLines, kLines}));
+  struct Expected {
+    int first, count, colours;
+  };
+  const Expected expected[] = {{0, kMax, kMax},     {kMax, kMax, 70000 - kMax}, {2 * kMax, 10, 0}, {0, kMax, 0},
+                               {kMax - 1, kMax, 0}, {2 * kMax - 2, 12, 0},      {0, kMax, 0},      {kMax, 1, 0}};
+  for (std::size_t r = 0; r < written.size(); ++r) {
+    SCOPED_TRACE(r);
+    const Expected& e = expected[r];
+    CSaveArray values, c;
+    if (written[r].id == kLines) {
+      ReadEntries(written[r], {{SaveCode(kKindLines, 1), &values}});
+    } else {
+      ReadEntries(written[r], {{SaveCode(kKindPoints, 1), &values}, {SaveCode(kKindVectors, 2), &c}});
+    }
+    EXPECT_EQ(values.count, e.count);
+    EXPECT_EQ(c.count, e.colours);
+    if (values.count == e.count && e.count > 0) {
+      const float firstX = written[r].id == kLines ? static_cast<CLine3f*>(values.elements)[0].origin.x
+                                                   : static_cast<CPoint3f*>(values.elements)[0].x;
+      const float lastX = written[r].id == kLines ? static_cast<CLine3f*>(values.elements)[e.count - 1].origin.x
+                                                  : static_cast<CPoint3f*>(values.elements)[e.count - 1].x;
+      EXPECT_EQ(firstX, static_cast<float>(e.first));
+      EXPECT_EQ(lastX, static_cast<float>(e.first + e.count - 1));
+    }
+    CSaveTable::FreeArray(values.elements);
+    CSaveTable::FreeArray(c.elements);
+  }
+}
+
 TEST_F(RecordingDevice, SectionsAreNumberedFromOnePerUpdate) {
-  Start(true);
+  ASSERT_NO_FATAL_FAILURE(Start(true));
   DWORD first = 0, second = 0;
   ASSERT_EQ(device->BeginSection(&first, 1, 2, 3, 4), S_OK);
   ASSERT_EQ(device->BeginSection(&second, 0, 0, 0, 0), S_OK);
@@ -300,7 +360,7 @@ TEST_F(RecordingDevice, SectionsAreNumberedFromOnePerUpdate) {
   ASSERT_EQ(device->EndDraw(drawKey), S_OK);
   ASSERT_EQ(device->EndUpdate(updateKey), S_OK);
   // A new attachment makes a new picture, and its sections start at 1 again.
-  Start(true);
+  ASSERT_NO_FATAL_FAILURE(Start(true));
   DWORD again = 0;
   ASSERT_EQ(device->BeginSection(&again, 0, 0, 0, 0), S_OK);
   EXPECT_EQ(again, 1u);

@@ -145,7 +145,7 @@ class BitmapScene : public ::testing::Test {
   IRenderDevX* device = nullptr;
   HBITMAP bitmap = nullptr;
   CTarnCamera camera;
-  const CUnitV3f axisMap[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  CUnitV3f axisMap[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};  // given to Camera by Begin
   DWORD updateKey = 0;
   DWORD drawKey = 0;
   std::vector<COLORREF> pixels;

@@ -19,12 +19,12 @@ int Brightness(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); 
 class Picture : public BitmapScene {};
 
 TEST_F(Picture, BackgroundAndAnUnlitFaceInItsColour) {
-  Begin(CRGBf(0.0f, 0.0f, 1.0f));
+  ASSERT_NO_FATAL_FAILURE(Begin(CRGBf(0.0f, 0.0f, 1.0f)));
   CTarnMaterial m;
   FlatFaces(m, CRGBf(1.0f, 0.0f, 0.0f));
   ASSERT_EQ(device->SetMaterial(&m), S_OK);
   Square(0, 0, 1.0f);
-  End();
+  ASSERT_NO_FATAL_FAILURE(End());
   const POINT centre = PixelOf(OnPlane(0, 0));
   EXPECT_EQ(At(centre.x, centre.y), RGB(255, 0, 0));
   EXPECT_EQ(At(2, 2), RGB(0, 0, 255));
@@ -50,7 +50,7 @@ TEST_F(Picture, LitShadingFollowsTheLightsDirection) {
   int brightness[2] = {0, 0};
   const CXfm4x4f* frames[2] = {&headOn, &grazing};
   for (int i = 0; i < 2; ++i) {
-    Begin();
+    ASSERT_NO_FATAL_FAILURE(Begin());
     CTarnMaterial m;
     m.FaceStyle(CTarnMaterial::kFacesFilled | CTarnMaterial::kFacesLit);
     m.FaceColor(CRGBf(1, 0, 0));  // not used when lit
@@ -61,7 +61,7 @@ TEST_F(Picture, LitShadingFollowsTheLightsDirection) {
     ASSERT_EQ(device->AddLight(&light), S_OK);
     ASSERT_EQ(device->PopXfm(), S_OK);
     Square(0, 0, 2.0f, 0.0f, &towardEye);
-    End();
+    ASSERT_NO_FATAL_FAILURE(End());
     const POINT centre = PixelOf(OnPlane(0, 0));
     const COLORREF c = At(centre.x, centre.y);
     EXPECT_EQ(GetRValue(c), GetGValue(c)) << "grey material, white light: not the face colour";
@@ -72,14 +72,14 @@ TEST_F(Picture, LitShadingFollowsTheLightsDirection) {
 }
 
 TEST_F(Picture, FaceStyleFillsAndThenOutlines) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   CTarnMaterial m;
   m.FaceStyle(CTarnMaterial::kFacesFilled | CTarnMaterial::kFaceEdges);
   m.FaceColor(CRGBf(0, 1, 0));
   m.LineColor(CRGBf(1, 1, 1));
   ASSERT_EQ(device->SetMaterial(&m), S_OK);
   Square(0, 0, 2.0f);
-  End();
+  ASSERT_NO_FATAL_FAILURE(End());
   const POINT centre = PixelOf(OnPlane(0, 0));
   const POINT edge = PixelOf(OnPlane(-2.0f, 0));
   EXPECT_EQ(At(centre.x, centre.y), RGB(0, 255, 0));
@@ -99,7 +99,7 @@ TEST_F(Picture, PointSizeAndLineWidthAreScaledByTheAttachScale) {
   ASSERT_EQ(device->Attach(&a), S_OK);
   const RECT viewport{0, 0, kWidth, kHeight};
   device->Viewport(&viewport);
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   CTarnMaterial m;
   m.PointSize(2.0f);
   m.LineWidth(2.0f);
@@ -112,7 +112,7 @@ TEST_F(Picture, PointSizeAndLineWidthAreScaledByTheAttachScale) {
   const CPoint3f ends[2] = {OnPlane(1.0f, -1.5f), OnPlane(1.0f, 1.5f)};  // a vertical line
   const CPoint3f* line[2] = {&ends[0], &ends[1]};
   ASSERT_EQ(device->Polyline(2, line, nullptr), S_OK);
-  End();
+  ASSERT_NO_FATAL_FAILURE(End());
   auto runLength = [&](POINT at, COLORREF c) {
     int n = 0;
     for (int x = 0; x < kWidth; ++x) n += At(x, at.y) == c;
@@ -141,13 +141,13 @@ TEST_F(Picture, ProjectionsPlaceAKnownPoint) {
     camera.SkewX(CAngle(2, 0.0f));
     camera.SkewY(CAngle(2, 30.0f));
     ASSERT_NE(camera.Projection() & c.type, 0u);
-    Begin();
+    ASSERT_NO_FATAL_FAILURE(Begin());
     CTarnMaterial m;
     FlatFaces(m, CRGBf(1, 1, 1));
     device->SetMaterial(&m);
     const float ex = 2.0f, ey = 1.0f, r = 0.3f;
     Square(ex, ey, r, c.alongView);
-    End();
+    ASSERT_NO_FATAL_FAILURE(End());
     // Expected eye offsets of the marker's centre.
     float x = ex, y = ey;
     if (c.alongView != 0.0f && (c.type & CTarnCamera::kPerspective)) {
@@ -169,7 +169,7 @@ TEST_F(Picture, ProjectionsPlaceAKnownPoint) {
 }
 
 TEST_F(Picture, LinesAreClippedToTheViewVolume) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   CTarnMaterial m;
   m.LineColor(CRGBf(1, 0, 1));
   device->SetMaterial(&m);
@@ -181,7 +181,7 @@ TEST_F(Picture, LinesAreClippedToTheViewVolume) {
   const CLine3f* half[1] = {&outside};
   ASSERT_EQ(device->Lines(1, lines), S_OK);
   ASSERT_EQ(device->Halflines(1, half), S_OK);
-  End();
+  ASSERT_NO_FATAL_FAILURE(End());
   const POINT row = PixelOf(OnPlane(0, 0));
   EXPECT_EQ(At(0, row.y), RGB(255, 0, 255));
   EXPECT_EQ(At(kWidth - 1, row.y), RGB(255, 0, 255));
@@ -193,7 +193,7 @@ TEST_F(Picture, GridDrawsItsAxesInTheAxisMaterialAndItsPlaneLines) {
   camera.CamType(0x00010000);
   camera.Elevation(CAngle(2, 90.0f));  // looking down onto the xy plane
   camera.Width(4.0f);
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   CTarnGrid grid;
   void* pos = nullptr;
   CTarnGridPlane* xy = grid.GridPlaneNext(pos);  // the active plane
@@ -204,7 +204,7 @@ TEST_F(Picture, GridDrawsItsAxesInTheAxisMaterialAndItsPlaneLines) {
   major.LineColor(CRGBf(0, 1, 0));
   minor.LineColor(CRGBf(0, 0, 1));
   ASSERT_EQ(device->Grid(&grid, 1.0f, &axis, &major, &minor), S_OK);
-  End();
+  ASSERT_NO_FATAL_FAILURE(End());
   int red = 0, green = 0, blue = 0;
   for (COLORREF c : pixels) {
     red += c == RGB(255, 0, 0);
@@ -222,7 +222,7 @@ TEST_F(Picture, DepthBufferingHidesTheFartherPolygon) {
   for (bool depth : {true, false}) {
     SCOPED_TRACE(depth);
     device->Options(depth ? RDX_OPT_DEPTH : 0);
-    Begin();
+    ASSERT_NO_FATAL_FAILURE(Begin());
     CTarnMaterial nearer, farther;
     FlatFaces(nearer, CRGBf(1, 0, 0));
     FlatFaces(farther, CRGBf(0, 1, 0));
@@ -230,7 +230,7 @@ TEST_F(Picture, DepthBufferingHidesTheFartherPolygon) {
     Square(0, 0, 1.0f, -1.0f);
     device->SetMaterial(&farther);
     Square(0, 0, 1.0f, 1.0f);  // drawn last, behind
-    End();
+    ASSERT_NO_FATAL_FAILURE(End());
     const POINT centre = PixelOf(OnPlane(0, 0));
     EXPECT_EQ(At(centre.x, centre.y), depth ? RGB(255, 0, 0) : RGB(0, 255, 0));
   }

@@ -74,7 +74,7 @@ TEST_F(DeviceState, BracketsRefuseCallsOutsideTheirState) {
 }
 
 TEST_F(DeviceState, PopMaterialAtTheBottomFails) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   EXPECT_EQ(device->PopMaterial(), E_FAIL);
   CTarnMaterial m;
   EXPECT_EQ(device->PushMaterial(&m), S_OK);
@@ -82,18 +82,18 @@ TEST_F(DeviceState, PopMaterialAtTheBottomFails) {
   EXPECT_EQ(device->PopMaterial(), S_OK);
   EXPECT_EQ(device->PopMaterial(), S_OK);
   EXPECT_EQ(device->PopMaterial(), E_FAIL);
-  End();
+  ASSERT_NO_FATAL_FAILURE(End());
   // A new scene starts again with one material.
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   EXPECT_EQ(device->PushMaterial(&m), S_OK);
-  End();
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(End());
+  ASSERT_NO_FATAL_FAILURE(Begin());
   EXPECT_EQ(device->PopMaterial(), E_FAIL);
-  End();
+  ASSERT_NO_FATAL_FAILURE(End());
 }
 
 TEST_F(DeviceState, EightLightSlotsReusedByName) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   CTarnLight light;
   for (int i = 0; i < 8; ++i) {
     light.Name((L"light " + std::to_wstring(i)).c_str());
@@ -107,17 +107,57 @@ TEST_F(DeviceState, EightLightSlotsReusedByName) {
   CTarnLight odd;
   odd.Type(16);
   EXPECT_EQ(device->AddLight(&odd), E_NOTIMPL);
-  End();
+  ASSERT_NO_FATAL_FAILURE(End());
   // The scene's end switches them off and empties the slots.
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   EXPECT_EQ(device->AddLight(&light), S_OK);
   EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
   EXPECT_FALSE(glIsEnabled(GL_LIGHT1));
-  End();
+  ASSERT_NO_FATAL_FAILURE(End());
+}
+
+// Lights without a name are each a light of their own.
+TEST_F(DeviceState, UnnamedLightsTakeASlotEach) {
+  ASSERT_NO_FATAL_FAILURE(Begin());
+  CTarnLight first, second;
+  first.Type(CTarnLight::kAmbient);
+  second.Type(CTarnLight::kAmbient);
+  second.Intensity(CRGBf(0.5f, 0.25f, 0.125f));
+  ASSERT_EQ(first.Name(), nullptr);
+  EXPECT_EQ(device->AddLight(&first), S_OK);
+  EXPECT_EQ(device->AddLight(&second), S_OK);
+  EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+  EXPECT_TRUE(glIsEnabled(GL_LIGHT1)) << "the second unnamed light replaced the first";
+  GLfloat ambient[4] = {};
+  glGetLightfv(GL_LIGHT1, GL_AMBIENT, ambient);
+  EXPECT_FLOAT_EQ(ambient[0], 0.5f);
+  ASSERT_NO_FATAL_FAILURE(End());
+}
+
+// The scene's locked frame cannot be popped: a pop too many fails and
+// leaves the modelview as it was. Frames pushed outside a scene cost nothing
+// that is not given back.
+TEST_F(DeviceState, TransformFramesOutsideTheirScope) {
+  plat::AssertCapture asserts;
+  EXPECT_EQ(device->PushXfm(), S_OK);
+  EXPECT_EQ(device->PushXfm(), S_OK);
+  ASSERT_NO_FATAL_FAILURE(Begin());
+  GLfloat before[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, before);
+  EXPECT_EQ(device->PopXfm(), S_OK);  // the scene's first working frame
+  EXPECT_EQ(device->PopXfm(), E_FAIL);
+  GLfloat after[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, after);
+  for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(before[i], after[i]);
+  ASSERT_NO_FATAL_FAILURE(End());
+  EXPECT_EQ(device->PopXfm(), S_OK);
+  device->Release();
+  device = nullptr;
+  EXPECT_EQ(asserts.Count(), 0u) << "frame records left behind";
 }
 
 TEST_F(DeviceState, PushAxesTwiceThenPopRestoresTheModelview) {
-  Begin();
+  ASSERT_NO_FATAL_FAILURE(Begin());
   GLfloat before[16];
   glGetFloatv(GL_MODELVIEW_MATRIX, before);
   const CUnitV3f turned[3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
@@ -136,7 +176,7 @@ TEST_F(DeviceState, PushAxesTwiceThenPopRestoresTheModelview) {
   GLfloat after[16];
   glGetFloatv(GL_MODELVIEW_MATRIX, after);
   for (int i = 0; i < 16; ++i) EXPECT_NEAR(before[i], after[i], 1e-5);
-  End();
+  ASSERT_NO_FATAL_FAILURE(End());
 }
 
 TEST_F(DeviceState, ProjectionMatricesOfOrthographicAndObliqueCameras) {

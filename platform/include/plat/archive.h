@@ -1,10 +1,14 @@
 // CArchive: typed, buffered reading or writing of a CFile.
 //
-// The archive keeps its own buffer. Flush makes the underlying file's position
-// equal to the archive's logical position in both directions: a storing
-// archive writes out what it holds, a loading archive seeks the file back over
-// what it has read ahead and forgets it. The record writers rely on this when
-// they write directly on the file and seek it.
+// A storing archive keeps its own buffer. A loading archive reads in place
+// from the bytes the file holds in memory (its window, or a memory file's
+// contents), which the file lends it: the file's position is then always the
+// archive's logical position. Over a file that lends nothing it reads ahead
+// into a buffer of its own. Flush makes the underlying file's position equal
+// to the archive's logical position in both directions: a storing archive
+// writes out what it holds, a loading archive gives back what it was lent or
+// seeks the file back over what it has read ahead and forgets it. The record
+// writers rely on this when they write directly on the file and seek it.
 #pragma once
 
 #include <bit>
@@ -15,6 +19,7 @@
 #include "plat/cstring.h"
 #include "plat/except.h"
 #include "plat/file.h"
+#include "plat/guid.h"
 #include "plat/object.h"
 #include "plat/rect.h"
 
@@ -47,7 +52,8 @@ class CArchive {
   }
   // Loading: the next `count` bytes without consuming them, read ahead into
   // the archive's buffer as needed. Null when fewer are left in the file or
-  // `count` is larger than the buffer. Valid until the next operation on the
+  // `count` is more than the archive can hold at once (what the file lends,
+  // or the archive's own buffer over a file that lends nothing). Valid until the next operation on the
   // archive.
   const BYTE* Peek(UINT count) {
     if (count <= static_cast<std::size_t>(end_ - cur_) && file_ && IsLoading()) return cur_;
@@ -113,7 +119,13 @@ class CArchive {
   // The schema of the object being read (for Serialize of versioned classes).
   UINT GetObjectSchema() const { return schema_; }
 
+  // True the first time `clsid` is named to this archive: readers that meet
+  // many objects of a class they cannot create tell the user once per class
+  // and per read.
+  bool FirstNoticeOf(const GUID& clsid);
+
  private:
+  friend class CFile;
   template <class T>
   CArchive& WriteValue(T v) {
     if (IsLoading()) AfxThrowArchiveException(CArchiveException::readOnly, FileName());
@@ -144,6 +156,13 @@ class CArchive {
   const BYTE* PeekThroughBuffer(UINT count);
   void ConsumeTooMuch(UINT count);
   void FillBuffer();
+  // Reads in place from bytes the file lends (at least `minimum` when the file
+  // has them); false when it lends none.
+  bool Borrow(std::size_t minimum);
+  // Gives back what the file lent, if anything.
+  void EndLoan();
+  // Called by the file when it takes its bytes back.
+  void LoanTakenBack();
   const char* FileName() const;
   void WriteCount(DWORD count);
   DWORD ReadCount();
@@ -158,8 +177,13 @@ class CArchive {
   // Loading, while data is read ahead (end_ != buf_): the file's position at
   // end_. The file is not moved under an archive that holds read-ahead data.
   ULONGLONG readEnd_ = 0;
+  // Loading from bytes the file lent: cur_ and end_ point into them.
+  bool lent_ = false;
+  const BYTE* lentBase_ = nullptr;  // the first byte lent
+  ULONGLONG lentStart_ = 0;         // its position in the file
   UINT schema_ = 0xFFFF;
   // Classes and objects written or read so far, indexed by their tags.
   std::vector<const CRuntimeClass*> classes_;
   std::vector<const CObject*> objects_;
+  std::vector<GUID> noticed_;  // classes named to FirstNoticeOf
 };

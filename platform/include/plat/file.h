@@ -15,6 +15,8 @@
 #include "plat/except.h"
 #include "plat/object.h"
 
+class CArchive;
+
 class CFile : public CObject {
   DECLARE_DYNAMIC(CFile)
  public:
@@ -72,7 +74,23 @@ class CFile : public CObject {
   static constexpr std::size_t kWindowSize = 1u << 20;
 
  protected:
+  friend class CArchive;
   void CheckOpen() const;
+
+  // A loading archive reads in place from what the file holds in memory: the
+  // file lends it the bytes from its position to the end of that memory (at
+  // least `minimum` of them when the file has as many), or returns null when
+  // it has none to lend. While they are lent the file's position is where the
+  // archive's cursor stands in them, so the two never differ; any other use
+  // of the file first takes them back. A class that reads from somewhere else
+  // lends nothing.
+  virtual const BYTE* Lend(CArchive* borrower, std::size_t minimum, const BYTE** lentEnd);
+  // Records a loan of the bytes from `begin`, which lie at `position`.
+  const BYTE* StartLoan(CArchive* borrower, const BYTE* first, ULONGLONG position);
+  // Ends a loan, if there is one, and puts the position where the borrower stood.
+  void TakeBack();
+  bool IsLent() const { return borrower_ != nullptr; }
+  ULONGLONG LentPosition() const;
 
  private:
   [[noreturn]] void ThrowOsError(int osError) const;
@@ -90,6 +108,10 @@ class CFile : public CObject {
   std::size_t dirtyHi_ = 0;
   ULONGLONG pos_ = 0;        // the file's logical position
   ULONGLONG diskLen_ = 0;    // the length of the file on disk
+  // The loan to a loading archive, while there is one.
+  CArchive* borrower_ = nullptr;
+  const BYTE* loanBase_ = nullptr;  // the first byte lent
+  ULONGLONG loanStart_ = 0;         // its position in the file
 };
 
 class CMemFile : public CFile {
@@ -115,13 +137,16 @@ class CMemFile : public CFile {
   UINT Read(void* buffer, UINT count) override;
   void Write(const void* buffer, UINT count) override;
   ULONGLONG Seek(LONGLONG offset, UINT from) override;
-  ULONGLONG GetPosition() const override { return pos_; }
+  ULONGLONG GetPosition() const override { return IsLent() ? LentPosition() : pos_; }
   ULONGLONG GetLength() const override { return size_; }
   void SetLength(ULONGLONG length) override;
   void Flush() override {}
 
   // The contents (for tests and the clipboard).
   const BYTE* Data() const { return data_; }
+
+ protected:
+  const BYTE* Lend(CArchive* borrower, std::size_t minimum, const BYTE** lentEnd) override;
 
  private:
   void Reserve(std::size_t capacity);

@@ -33,6 +33,7 @@ CArchive::CArchive(CFile* file, UINT mode, int bufferSize, void* buffer) : file_
 }
 
 CArchive::~CArchive() {
+  if (file_ && (mode_ & bNoFlushOnDelete)) EndLoan();
   if (!file_ || (mode_ & bNoFlushOnDelete)) return;
   try {
     Close();
@@ -48,7 +49,31 @@ void CArchive::CheckAttached() const {
 
 const char* CArchive::FileName() const { return file_ ? file_->GetFilePath().c_str() : nullptr; }
 
+bool CArchive::Borrow(std::size_t minimum) {
+  const BYTE* end = nullptr;
+  const BYTE* begin = file_->Lend(this, minimum, &end);
+  if (!begin) return false;
+  lent_ = true;
+  lentBase_ = begin;
+  lentStart_ = file_->loanStart_;
+  // Loading never writes through the cursor.
+  cur_ = const_cast<BYTE*>(begin);
+  end_ = const_cast<BYTE*>(end);
+  return true;
+}
+
+void CArchive::EndLoan() {
+  if (lent_) file_->TakeBack();
+}
+
+void CArchive::LoanTakenBack() {
+  lent_ = false;
+  cur_ = end_ = buf_;
+}
+
 void CArchive::FillBuffer() {
+  EndLoan();
+  if (Borrow(1)) return;
   cur_ = end_ = buf_;
   const UINT n = file_->Read(buf_, static_cast<UINT>(bufSize_));
   end_ = buf_ + n;
@@ -62,6 +87,7 @@ UINT CArchive::ReadThroughBuffer(void* buffer, UINT count) {
   UINT total = 0;
   while (total < count) {
     if (cur_ == end_) {
+      EndLoan();
       if (count - total >= bufSize_) {
         cur_ = end_ = buf_;
         const UINT n = file_->Read(out + total, count - total);
@@ -83,6 +109,11 @@ const BYTE* CArchive::PeekThroughBuffer(UINT count) {
   CheckAttached();
   if (IsStoring()) AfxThrowArchiveException(CArchiveException::writeOnly, FileName());
   if (count <= static_cast<std::size_t>(end_ - cur_)) return cur_;
+  if (lent_ || cur_ == end_) {
+    // Too few lent: ask the file for more from the same place.
+    EndLoan();
+    if (Borrow(count)) return count <= static_cast<std::size_t>(end_ - cur_) ? cur_ : nullptr;
+  }
   if (count > bufSize_) return nullptr;
   // Keep what is left at the buffer's start and read the rest after it.
   const std::size_t kept = static_cast<std::size_t>(end_ - cur_);
@@ -130,6 +161,8 @@ void CArchive::Flush() {
       cur_ = buf_;
       file_->Write(buf_, n);
     }
+  } else if (lent_) {
+    EndLoan();
   } else {
     if (cur_ != end_) file_->Seek(-static_cast<LONGLONG>(end_ - cur_), CFile::current);
     cur_ = end_ = buf_;
@@ -138,6 +171,7 @@ void CArchive::Flush() {
 
 ULONGLONG CArchive::Tell() const {
   CheckAttached();
+  if (lent_) return lentStart_ + static_cast<ULONGLONG>(cur_ - lentBase_);
   if (IsLoading() && end_ != buf_) return readEnd_ - static_cast<ULONGLONG>(end_ - cur_);
   const ULONGLONG filePos = file_->GetPosition();
   return IsStoring() ? filePos + static_cast<ULONGLONG>(cur_ - buf_) : filePos;
@@ -145,7 +179,11 @@ ULONGLONG CArchive::Tell() const {
 
 void CArchive::SeekTo(ULONGLONG position) {
   CheckAttached();
-  if (IsLoading() && end_ != buf_) {
+  if (lent_ && position >= lentStart_ && position - lentStart_ <= static_cast<ULONGLONG>(end_ - lentBase_)) {
+    cur_ = const_cast<BYTE*>(lentBase_) + (position - lentStart_);
+    return;
+  }
+  if (!lent_ && IsLoading() && end_ != buf_) {
     const ULONGLONG bufferEnd = readEnd_;
     const ULONGLONG bufferStart = bufferEnd - static_cast<ULONGLONG>(end_ - buf_);
     if (position >= bufferStart && position <= bufferEnd) {
@@ -163,7 +201,10 @@ void CArchive::Close() {
   file_ = nullptr;
 }
 
-void CArchive::Abort() { file_ = nullptr; }
+void CArchive::Abort() {
+  if (file_) EndLoan();
+  file_ = nullptr;
+}
 
 // Strings: the length in bytes as a BYTE below 0xFF, else 0xFF and a WORD below
 // 0xFFFF, else 0xFF, 0xFFFF and a DWORD; then the UTF-8 bytes.
@@ -312,4 +353,13 @@ CObject* CArchive::ReadObject(const CRuntimeClass* expected) {
     throw;
   }
   return object;
+}
+
+bool CArchive::FirstNoticeOf(const GUID& clsid) {
+  if (std::find(noticed_.begin(), noticed_.end(), clsid) != noticed_.end()) return false;
+  plat::Allocate([&] {
+    noticed_.push_back(clsid);
+    return 0;
+  });
+  return true;
 }

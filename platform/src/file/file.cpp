@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "plat/archive.h"
 #include "plat/debug.h"
 
 IMPLEMENT_DYNAMIC(CFile, CObject)
@@ -143,6 +144,7 @@ void CFile::MoveWindowTo(ULONGLONG position) {
 
 UINT CFile::Read(void* buffer, UINT count) {
   CheckOpen();
+  TakeBack();
   auto* out = static_cast<BYTE*>(buffer);
   UINT total = 0;
   while (total < count) {
@@ -174,6 +176,7 @@ UINT CFile::Read(void* buffer, UINT count) {
 
 void CFile::Write(const void* buffer, UINT count) {
   CheckOpen();
+  TakeBack();
   if (!(flags_ & (modeWrite | modeReadWrite)))
     AfxThrowFileException(CFileException::accessDenied, EBADF, path_.c_str());
   const auto* in = static_cast<const BYTE*>(buffer);
@@ -199,6 +202,7 @@ void CFile::Write(const void* buffer, UINT count) {
 
 ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
   CheckOpen();
+  TakeBack();
   LONGLONG base = 0;
   switch (from) {
     case begin: base = 0; break;
@@ -216,7 +220,7 @@ ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
 
 ULONGLONG CFile::GetPosition() const {
   CheckOpen();
-  return pos_;
+  return IsLent() ? LentPosition() : pos_;
 }
 
 ULONGLONG CFile::GetLength() const {
@@ -226,6 +230,7 @@ ULONGLONG CFile::GetLength() const {
 
 void CFile::SetLength(ULONGLONG length) {
   CheckOpen();
+  TakeBack();
   FlushWindow();
   if (::ftruncate(m_hFile, static_cast<off_t>(length)) != 0) ThrowOsError(errno);
   diskLen_ = length;
@@ -236,11 +241,13 @@ void CFile::SetLength(ULONGLONG length) {
 
 void CFile::Flush() {
   CheckOpen();
+  TakeBack();
   FlushWindow();
 }
 
 void CFile::Close() {
   if (!IsOpen()) return;
+  TakeBack();
   int fd = m_hFile;
   try {
     FlushWindow();
@@ -255,6 +262,7 @@ void CFile::Close() {
 
 void CFile::Abort() {
   if (!IsOpen()) return;
+  TakeBack();
   try {
     FlushWindow();
   } catch (...) {
@@ -263,4 +271,38 @@ void CFile::Abort() {
   ::close(m_hFile);
   m_hFile = hFileNull;
   dirtyLo_ = dirtyHi_ = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Loans to loading archives
+
+const BYTE* CFile::Lend(CArchive* borrower, std::size_t minimum, const BYTE** lentEnd) {
+  CheckOpen();
+  TakeBack();
+  const bool inWindow = window_ && pos_ >= winStart_ && pos_ < winStart_ + winLen_;
+  const ULONGLONG length = GetLength();
+  if (pos_ >= length) return nullptr;
+  const ULONGLONG wanted = std::min<ULONGLONG>(std::max<std::size_t>(minimum, 1), length - pos_);
+  if (!inWindow || winStart_ + winLen_ - pos_ < wanted) MoveWindowTo(pos_);
+  if (winLen_ == 0) return nullptr;
+  *lentEnd = window_.get() + winLen_;
+  return StartLoan(borrower, window_.get() + WindowOffset(), pos_);
+}
+
+const BYTE* CFile::StartLoan(CArchive* borrower, const BYTE* first, ULONGLONG position) {
+  borrower_ = borrower;
+  loanBase_ = first;
+  loanStart_ = position;
+  return first;
+}
+
+ULONGLONG CFile::LentPosition() const { return loanStart_ + static_cast<ULONGLONG>(borrower_->cur_ - loanBase_); }
+
+void CFile::TakeBack() {
+  if (!borrower_) return;
+  const ULONGLONG at = LentPosition();
+  CArchive* borrower = borrower_;
+  borrower_ = nullptr;
+  borrower->LoanTakenBack();
+  Seek(static_cast<LONGLONG>(at), begin);
 }

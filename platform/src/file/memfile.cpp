@@ -18,6 +18,7 @@ CMemFile::CMemFile(BYTE* buffer, UINT size, UINT growBytes) : growBytes_(growByt
 CMemFile::~CMemFile() { Release(); }
 
 void CMemFile::Release() {
+  TakeBack();
   if (ownsData_) std::free(data_);
   data_ = nullptr;
   size_ = capacity_ = pos_ = 0;
@@ -25,6 +26,7 @@ void CMemFile::Release() {
 }
 
 void CMemFile::Attach(BYTE* buffer, UINT size, UINT growBytes) {
+  TakeBack();
   Release();
   data_ = buffer;
   size_ = capacity_ = buffer ? size : 0;
@@ -33,6 +35,7 @@ void CMemFile::Attach(BYTE* buffer, UINT size, UINT growBytes) {
 }
 
 BYTE* CMemFile::Detach() {
+  TakeBack();
   BYTE* data = data_;
   data_ = nullptr;
   size_ = capacity_ = pos_ = 0;
@@ -67,6 +70,7 @@ void CMemFile::Close() { Release(); }
 void CMemFile::Abort() { Release(); }
 
 UINT CMemFile::Read(void* buffer, UINT count) {
+  TakeBack();
   if (pos_ >= size_) return 0;
   const std::size_t k = std::min<std::size_t>(count, size_ - pos_);
   std::memcpy(buffer, data_ + pos_, k);
@@ -75,6 +79,7 @@ UINT CMemFile::Read(void* buffer, UINT count) {
 }
 
 void CMemFile::Write(const void* buffer, UINT count) {
+  TakeBack();
   if (count == 0) return;
   Reserve(pos_ + count);
   if (pos_ > size_) std::memset(data_ + size_, 0, pos_ - size_);
@@ -84,6 +89,7 @@ void CMemFile::Write(const void* buffer, UINT count) {
 }
 
 ULONGLONG CMemFile::Seek(LONGLONG offset, UINT from) {
+  TakeBack();
   LONGLONG base = 0;
   switch (from) {
     case begin: base = 0; break;
@@ -100,8 +106,16 @@ ULONGLONG CMemFile::Seek(LONGLONG offset, UINT from) {
 }
 
 void CMemFile::SetLength(ULONGLONG length) {
+  TakeBack();
   const auto n = static_cast<std::size_t>(length);
   Reserve(n);
   if (n > size_) std::memset(data_ + size_, 0, n - size_);
   size_ = n;
+}
+
+const BYTE* CMemFile::Lend(CArchive* borrower, std::size_t, const BYTE** lentEnd) {
+  TakeBack();
+  if (pos_ >= size_) return nullptr;
+  *lentEnd = data_ + size_;
+  return StartLoan(borrower, data_ + pos_, pos_);
 }
