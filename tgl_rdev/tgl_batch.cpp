@@ -4,6 +4,7 @@
 // (outlines, vertex passes, line strips) or glDrawArrays (points).
 #include "tgl_batch.h"
 
+#include <algorithm>
 #include <new>
 
 namespace tgl {
@@ -47,16 +48,16 @@ void ClearPassState(const PassStyle& style) {
   if (style.kind == PassStyle::kPolygonVertices) glDisable(GL_POLYGON_OFFSET_POINT);
 }
 
-bool VertexBatch::Reserve() {
-  if (positions_.capacity() >= kMaxVertices) return true;
+bool VertexBatch::Reserve(std::size_t vertices) {
+  if (positions_.capacity() >= vertices) return true;
   try {
-    positions_.reserve(kMaxVertices);
-    normals_.reserve(kMaxVertices);
-    colours_.reserve(kMaxVertices);
+    positions_.reserve(vertices);
+    normals_.reserve(vertices);
+    colours_.reserve(vertices);
     // A polygon of n vertices makes 3 (n - 2) indices, a primitive one run.
-    indices_.reserve(3 * kMaxVertices);
-    runFirsts_.reserve(kMaxVertices);
-    runCounts_.reserve(kMaxVertices);
+    indices_.reserve(3 * vertices);
+    runFirsts_.reserve(vertices);
+    runCounts_.reserve(vertices);
     segments_.reserve(256);
   } catch (const std::bad_alloc&) {
     return false;
@@ -67,7 +68,11 @@ bool VertexBatch::Reserve() {
 bool VertexBatch::Add(const PassStyle& style, int count, const CPoint3f* const* points, const CRGBf* const* colours,
                       const CUnitV3f* const* normals, CurrentAttribs& current) {
   if (count <= 0) return true;
-  if (positions_.size() + static_cast<std::size_t>(count) > kMaxVertices || !Reserve()) return false;
+  const auto size = static_cast<std::size_t>(count);
+  // A pass of more vertices than a batch holds is a batch of its own, in
+  // arrays made large enough for it alone.
+  if (positions_.size() + size > kMaxVertices && (!segments_.empty() || size <= kMaxVertices)) return false;
+  if (!Reserve(std::max(size, kMaxVertices))) return false;
   const bool extends = !segments_.empty() && segments_.back().style == style;
   if (!extends) {
     try {
@@ -180,6 +185,12 @@ void VertexBatch::Draw(const CurrentAttribs& current) {
 }
 
 void VertexBatch::Discard() {
+  if (positions_.capacity() > kMaxVertices) {
+    // The arrays of a pass larger than a batch go; the usual size comes back
+    // at the next pass.
+    *this = VertexBatch();
+    return;
+  }
   positions_.clear();
   normals_.clear();
   colours_.clear();

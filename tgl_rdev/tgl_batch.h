@@ -53,7 +53,8 @@ GLenum PassPrimitive(PassStyle::Kind kind);
 
 class VertexBatch {
  public:
-  // The most vertices one batch holds; a pass with more is drawn on its own.
+  // The most vertices one batch holds; a pass with more is a batch of its
+  // own, in arrays made for it and given back after it is drawn.
   static constexpr std::size_t kMaxVertices = 1u << 16;
 
   bool Empty() const { return segments_.empty(); }
@@ -64,9 +65,9 @@ class VertexBatch {
   // OpenGL's current colour and normal would be before the pass and is
   // advanced as the per-vertex glColor3f and glNormal3f would advance them;
   // a null array or a null entry ends the use of its array. False when the
-  // pass does not fit (the caller draws what the batch holds first, or the
-  // pass on its own when it has more than kMaxVertices vertices) or memory
-  // for the arrays runs out; nothing is added then and `current` is as given.
+  // pass does not fit (the caller draws what the batch holds and adds it
+  // again) or memory for the arrays runs out (the caller draws it with
+  // immediate-mode calls); nothing is added then and `current` is as given.
   bool Add(const PassStyle& style, int count, const CPoint3f* const* points, const CRGBf* const* colours,
            const CUnitV3f* const* normals, CurrentAttribs& current);
 
@@ -88,7 +89,7 @@ class VertexBatch {
     std::uint32_t runCount = 0;
   };
 
-  bool Reserve();
+  bool Reserve(std::size_t vertices);
   void DrawSegment(const Segment& segment);
 
   // Per vertex its position and the colour and normal current at it; lit

@@ -97,8 +97,8 @@ void CGLDev::DrawPass(const PassStyle& style, const CRGBf* colour, int count, co
     if (batch_.Add(style, count, points, colours, normals, current_)) return;
     FlushBatch();
     if (batch_.Add(style, count, points, colours, normals, current_)) return;
-    // More vertices than a batch holds (or no memory for one): this pass
-    // goes at once, from the colour and normal the batch left current.
+    // No memory for the arrays: this pass goes at once, from the colour and
+    // normal the batch left current.
     glColor3f(current_.colour.r, current_.colour.g, current_.colour.b);
     glNormal3f(current_.normal.x, current_.normal.y, current_.normal.z);
     colour = nullptr;
