@@ -14,14 +14,17 @@ namespace tarn {
 using Cursor = const res::CursorImage*;
 inline constexpr int kMoveCursorCount = 14;
 
-// The handle under which the platform shows a cursor of the library.
-inline HCURSOR CursorHandle(Cursor cursor) { return reinterpret_cast<HCURSOR>(cursor); }
+// The platform's cursor made from a cursor image of the library, made on its
+// first use and kept until the move cursors are released (null for a null
+// image or one the platform refuses).
+HCURSOR CursorHandle(Cursor cursor);
 
 // Loads the move cursors into the camera's cursor table (cleared first);
 // false, with the trace "TARN.DLL cannot initialize TARN camera cursors!\n",
 // when any of them cannot be loaded.
 bool LoadCameraCursors();
-// Destroys the loaded move cursors and clears their slots.
+// Destroys the loaded move cursors and clears their slots, with the
+// platform's cursors made from any image so far.
 void ReleaseCameraCursors();
 // The move cursor of a cursor index; null while it is not loaded or for an
 // index outside 0..13.

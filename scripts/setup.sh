@@ -10,6 +10,8 @@ packages=(
   libbenchmark-dev
   clang libclang-rt-14-dev
   libassimp-dev assimp-utils assimp-testmodels
+  qt6-base-dev libqt6opengl6-dev
+  xvfb xauth xdotool imagemagick x11-apps
 )
 
 missing=()

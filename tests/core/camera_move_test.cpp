@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "core/cursors.h"
 #include "plat/cursor.h"
 #include "resources/tarn/tables.h"
 #include "tarn/camera.h"
@@ -280,7 +281,7 @@ TEST(CameraMove, AStepShowsTheMoveCursor) {
     CTarnCamera camera = Camera(c.type, c.mode);
     const CTarnCamera reference(camera);
     Step(camera, reference, CPoint(60, 50), FALSE);
-    EXPECT_EQ(GetCursor(), reinterpret_cast<HCURSOR>(tarn::res::FindCursorImage(c.cursor))) << c.cursor;
+    EXPECT_EQ(GetCursor(), tarn::CursorHandle(tarn::res::FindCursorImage(c.cursor))) << c.cursor;
   }
   SetCursor(nullptr);
 }

@@ -21,6 +21,19 @@ class WatchingBackend : public plat::Backend {
   int SystemMetric(int index) override { return base_.SystemMetric(index); }
   plat::ScreenMeasures Screen() override { return base_.Screen(); }
   void ShowHelp(HWND window, DWORD data, UINT command) override { base_.ShowHelp(window, data, command); }
+  std::optional<std::string> FileDialog(const plat::FileDialogRequest& request) override {
+    return base_.FileDialog(request);
+  }
+  void ClipboardEmpty() override { base_.ClipboardEmpty(); }
+  bool ClipboardPut(const std::string& format, const std::vector<BYTE>& bytes) override {
+    return base_.ClipboardPut(format, bytes);
+  }
+  bool ClipboardPutImage(const plat::ClipboardImage& image) override { return base_.ClipboardPutImage(image); }
+  std::optional<std::vector<BYTE>> ClipboardGet(const std::string& format) override {
+    return base_.ClipboardGet(format);
+  }
+  std::optional<plat::ClipboardImage> ClipboardGetImage() override { return base_.ClipboardGetImage(); }
+  std::vector<std::string> ClipboardFormats() override { return base_.ClipboardFormats(); }
   bool ChooseColor(const plat::ColorRequest& request, COLORREF& chosen) override {
     ownerEnabled = request.owner ? ::IsWindowEnabled(request.owner) != FALSE : true;
     return ownChooser_ ? base_.ChooseColor(request, chosen) : Backend::ChooseColor(request, chosen);

@@ -58,6 +58,33 @@ class HeadlessBackend final : public Backend {
   ScreenMeasures Screen() override { return screen; }
   void ShowHelp(HWND window, DWORD data, UINT command) override { help.push_back({window, data, command}); }
   bool ChooseColor(const ColorRequest& request, COLORREF& chosen) override;
+  void ShowCursor(HWND, const CursorShape* cursor) override {
+    cursor_ = cursor ? std::optional<CursorShape>(*cursor) : std::nullopt;
+  }
+  std::optional<std::string> FileDialog(const FileDialogRequest& request) override;
+  void ClipboardEmpty() override {
+    clipboard.clear();
+    clipboardImage.reset();
+  }
+  bool ClipboardPut(const std::string& format, const std::vector<BYTE>& bytes) override {
+    clipboard[format] = bytes;
+    return true;
+  }
+  bool ClipboardPutImage(const ClipboardImage& image) override {
+    clipboardImage = image;
+    return true;
+  }
+  std::optional<std::vector<BYTE>> ClipboardGet(const std::string& format) override {
+    auto it = clipboard.find(format);
+    return it == clipboard.end() ? std::nullopt : std::optional<std::vector<BYTE>>(it->second);
+  }
+  std::optional<ClipboardImage> ClipboardGetImage() override { return clipboardImage; }
+  std::vector<std::string> ClipboardFormats() override {
+    std::vector<std::string> formats;
+    if (clipboardImage) formats.push_back("image");
+    for (const auto& [name, bytes] : clipboard) formats.push_back(name);
+    return formats;
+  }
 
   void Reset();
 
@@ -72,6 +99,11 @@ class HeadlessBackend final : public Backend {
   ScreenMeasures screen = kDefaultScreen;
   std::vector<Script> scripts;
   ScriptFaultHandler scriptFault;  // kept by Reset
+  std::vector<FileDialogRequest> fileDialogs;
+  std::deque<std::optional<std::string>> fileAnswers;
+  std::map<std::string, std::vector<BYTE>> clipboard;
+  std::optional<ClipboardImage> clipboardImage;
+  std::optional<CursorShape> cursor_;
 };
 
 HeadlessBackend& Instance() {
@@ -90,6 +122,19 @@ void HeadlessBackend::Reset() {
   metrics.clear();
   screen = kDefaultScreen;
   scripts.clear();
+  fileDialogs.clear();
+  fileAnswers.clear();
+  clipboard.clear();
+  clipboardImage.reset();
+  cursor_.reset();
+}
+
+std::optional<std::string> HeadlessBackend::FileDialog(const FileDialogRequest& request) {
+  fileDialogs.push_back(request);
+  if (fileAnswers.empty()) return std::nullopt;
+  std::optional<std::string> answer = std::move(fileAnswers.front());
+  fileAnswers.pop_front();
+  return answer;
 }
 
 int HeadlessBackend::SystemMetric(int index) {
@@ -169,6 +214,9 @@ void SetKeyDown(int virtualKey, bool down) {
 void SetSystemMetric(int index, int value) { Instance().metrics[index] = value; }
 void SetScreen(const ScreenMeasures& screen) { Instance().screen = screen; }
 void Reset() { Instance().Reset(); }
+const std::vector<FileDialogRequest>& FileDialogs() { return Instance().fileDialogs; }
+void AnswerFileDialog(std::optional<std::string> path) { Instance().fileAnswers.push_back(std::move(path)); }
+const CursorShape* ShownCursor() { return Instance().cursor_ ? &*Instance().cursor_ : nullptr; }
 
 void ScriptDialog(UINT templateId, DialogScript script) {
   Instance().scripts.push_back({false, templateId, {}, std::move(script)});

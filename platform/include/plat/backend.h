@@ -7,7 +7,10 @@
 // The headless backend (plat/headless.h) is installed until another is set.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "plat/uidefs.h"
 
@@ -31,6 +34,55 @@ struct ScreenMeasures {
   int widthMillimetres = 0;
   int heightMillimetres = 0;
   int bitsPerPixel = 32;  // colour depth of windows and screen-compatible bitmaps: 24 or 32
+};
+
+// A cursor as the backend shows it: width x height rows of characters, '#'
+// black, 'o' white, anything else transparent, and the hot spot.
+struct CursorShape {
+  int width = 0;
+  int height = 0;
+  int hotX = 0;
+  int hotY = 0;
+  std::vector<std::string> rows;
+};
+
+// The common file dialog as its caller asked for it. `filter` is the usual
+// list of "Description|*.ext;*.ext2|...|" pairs.
+struct FileDialogRequest {
+  HWND owner = nullptr;
+  bool open = true;        // open an existing file; false: save
+  std::string title;
+  std::string initialPath;
+  std::string filter;
+  std::string defaultExtension;  // without the dot; added to a saved name without one
+};
+
+// A picture on the clipboard: rows top-down, 0x00RRGGBB pixels.
+struct ClipboardImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+// An OpenGL drawable of a shown window, made by the backend from the
+// display's OpenGL. The window's OpenGL binding draws through it while the
+// context is current; its size is the window's client size in device pixels.
+class WindowGL {
+ public:
+  virtual ~WindowGL() = default;
+  virtual bool MakeCurrent() = 0;
+  virtual void DoneCurrent() = 0;
+  virtual void SwapBuffers() = 0;
+};
+
+// One entry of a frame's menu bar: a command (id not 0), a separator (id 0,
+// no text, no items) or a popup (its items).
+struct MenuEntry {
+  UINT id = 0;
+  std::string text;  // '&' marks the mnemonic
+  std::vector<MenuEntry> items;
+  bool enabled = true;
+  bool checked = false;
 };
 
 // What changed about a window.
@@ -90,6 +142,42 @@ class Backend {
   // (null: no child is active any more); a backend that shows windows raises
   // it. The platform has already told the children and their views.
   virtual void MDIChildActivated(HWND /*frame*/, HWND /*child*/) {}
+
+  // -------------------------------------------------------------------------
+  // Desktop entries: cursors, the file dialog, the clipboard, OpenGL in
+  // windows, frames and MDI. Each has a default that a backend without a
+  // screen keeps.
+
+  // The cursor shown while the mouse is over `window` (nullptr: the arrow).
+  virtual void ShowCursor(HWND /*window*/, const CursorShape* /*cursor*/) {}
+  // The file dialog: the chosen path, or nothing when the user cancelled.
+  virtual std::optional<std::string> FileDialog(const FileDialogRequest& request) = 0;
+  // The clipboard: emptied, then filled with one entry per format. Formats
+  // are names ("Embed Source", "Object Descriptor") or MIME types.
+  virtual void ClipboardEmpty() = 0;
+  virtual bool ClipboardPut(const std::string& format, const std::vector<BYTE>& bytes) = 0;
+  virtual bool ClipboardPutImage(const ClipboardImage& image) = 0;
+  virtual std::optional<std::vector<BYTE>> ClipboardGet(const std::string& format) = 0;
+  virtual std::optional<ClipboardImage> ClipboardGetImage() = 0;
+  virtual std::vector<std::string> ClipboardFormats() = 0;
+  // The display's OpenGL for a window (with the given depth and stencil bits),
+  // or nullptr when the display has none: the binding then renders off screen
+  // into the window's client surface and presents it.
+  virtual std::unique_ptr<WindowGL> CreateWindowGL(HWND /*window*/, int /*depthBits*/, int /*stencilBits*/) {
+    return nullptr;
+  }
+  // The device pixels per logical pixel of the screen a window is on (1 off screen).
+  virtual double DevicePixelRatio(HWND /*window*/) { return 1.0; }
+  // A frame's menu bar; an entry chosen posts WM_COMMAND with its id to the frame.
+  virtual void SetMenu(HWND /*frame*/, const std::vector<MenuEntry>& /*menu*/) {}
+  // True when the backend shows a frame's tool bar and status bar (its
+  // CToolBar and CStatusBar children) outside its client area: the frame's
+  // layout then leaves the whole client area to its view or MDI client.
+  virtual bool BarsOutsideClient() { return false; }
+  // The MDI child that the frame's MDI client ("MDICLIENT") makes active.
+  // The user's activation of a child reaches the children as WM_MDIACTIVATE
+  // (wParam the child losing, lParam the child gaining activation).
+  virtual void MdiActivate(HWND /*mdiClient*/, HWND /*child*/) {}
 };
 
 // The installed backend (the headless one unless another was set).

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -72,9 +73,15 @@ const std::vector<HelpRecord>& HelpRequests();
 void SetKeyDown(int virtualKey, bool down);
 void SetSystemMetric(int index, int value);
 void SetScreen(const ScreenMeasures& screen);
+// File dialogs: each request is recorded and answered with the next scripted
+// answer (a path, or nothing for Cancel); without one it is cancelled.
+const std::vector<FileDialogRequest>& FileDialogs();
+void AnswerFileDialog(std::optional<std::string> path);
+// The cursor shown last (nullptr: the arrow).
+const CursorShape* ShownCursor();
 
 // Forgets every record, scripted answer, dialog script, key state and metric
-// set by a test.
+// set by a test, and empties the clipboard.
 void Reset();
 
 // Reset at construction and at destruction: one test's headless state.

@@ -4,8 +4,11 @@
 // glFinish), with no copy of ours. Any other context renders into a buffer of
 // its own, top-down, 32 bits a pixel, loaded from the surface when the
 // context is made current and written back to it (at the surface's depth)
-// when the surface is read, when the context is released and at SwapBuffers. Windows always take their own buffer: their surface is
-// reallocated when the window changes size.
+// when the surface is read, when the context is released and at SwapBuffers.
+// Windows always take their own buffer: their surface is reallocated when
+// the window changes size. A context made for a window that the backend
+// shows with the display's OpenGL draws through the backend's drawable
+// instead.
 #include "plat/wgl.h"
 
 #include <GL/gl.h>
@@ -20,9 +23,12 @@
 #include "gl/gl_impl.h"
 #include "plat/backend.h"
 #include "plat/debug.h"
+#include "plat/wnd.h"
 
 struct HGLRC__ {
   OSMesaContext osmesa = nullptr;
+  std::unique_ptr<plat::WindowGL> display;  // the display's OpenGL, for a shown window
+  HWND window = nullptr;                    // the window of `display`
   int format = 0;
   bool doubleBuffered = false;
   std::vector<BYTE> buffer;  // width x height x 4, top-down; empty when rendering in place
@@ -106,6 +112,13 @@ void FlushSurface(Surface* /*surface*/, void* data) {
 void ReleaseCurrent() {
   HGLRC c = t_current;
   if (!c) return;
+  if (c->display) {
+    glFinish();
+    c->display->DoneCurrent();
+    c->dc = nullptr;
+    t_current = nullptr;
+    return;
+  }
   if (!c->doubleBuffered) StoreBuffer(c);
   else glFinish();
   if (c->surface && c->surface->flushData == c) {
@@ -118,7 +131,15 @@ void ReleaseCurrent() {
   OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
 }
 
+bool BindDisplay(HDC dc, HGLRC c) {
+  if (dc->window != c->window || !c->display->MakeCurrent()) return false;
+  c->dc = dc;
+  t_current = c;
+  return true;
+}
+
 bool Bind(HDC dc, HGLRC c) {
+  if (c->display) return BindDisplay(dc, c);
   auto surface = SharedDCSurface(dc);
   if (!surface || surface->bitsPixel == 1) return false;
   c->inPlace = RendersInPlace(dc, c, *surface);
@@ -164,6 +185,17 @@ HGLRC wglCreateContext(HDC dc) {
   const int format = GetPixelFormat(dc);
   const PIXELFORMATDESCRIPTOR* d = plat::gl::Descriptor(format);
   if (!d) return nullptr;
+  if (dc->kind == HDC__::Kind::window && IsWindow(dc->window)) {
+    if (auto display = plat::GetBackend().CreateWindowGL(dc->window, d->cDepthBits, d->cStencilBits)) {
+      auto* c = new HGLRC__;
+      c->display = std::move(display);
+      c->window = dc->window;
+      c->format = format;
+      c->doubleBuffered = (d->dwFlags & PFD_DOUBLEBUFFER) != 0;
+      plat::gl::LiveContexts().insert(c);
+      return c;
+    }
+  }
   OSMesaContext osmesa = OSMesaCreateContextExt(OSMESA_BGRA, d->cDepthBits, d->cStencilBits, 0, nullptr);
   if (!osmesa) {
     TRACE("wglCreateContext: OSMesa could not create a context\n");
@@ -181,7 +213,7 @@ BOOL wglDeleteContext(HGLRC context) {
   if (!plat::gl::IsLiveContext(context)) return FALSE;
   if (context == t_current) plat::gl::ReleaseCurrent();
   plat::gl::LiveContexts().erase(context);
-  OSMesaDestroyContext(context->osmesa);
+  if (context->osmesa) OSMesaDestroyContext(context->osmesa);
   delete context;
   return TRUE;
 }
@@ -206,6 +238,10 @@ HDC wglGetCurrentDC() { return t_current ? t_current->dc : nullptr; }
 BOOL SwapBuffers(HDC dc) {
   if (!plat::IsLiveDC(dc) || GetPixelFormat(dc) == 0) return FALSE;
   HGLRC c = t_current;
+  if (c && c->display && c->dc && c->window == dc->window) {
+    c->display->SwapBuffers();
+    return TRUE;
+  }
   if (c && c->surface && c->surface == plat::SharedDCSurface(dc)) {
     plat::gl::StoreBuffer(c);
     if (dc->window) plat::GetBackend().SurfacePresented(dc->window);
