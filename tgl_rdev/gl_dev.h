@@ -206,8 +206,14 @@ class CGLDev final : public IRenderDevX {
   CXfmStack4x4f stack_;
   DWORD lockKey_ = 0;
   float scale_ = 1.0f;
+  // The renderer is handed what it was sent (glFlush) after every
+  // kFlushVertices vertices of immediate-mode calls and every
+  // kFlushBatchedVertices of batches, so that one picture's memory is bounded
+  // by them, not by the scene.
   static constexpr std::size_t kFlushVertices = 1u << 16;
+  static constexpr std::size_t kFlushBatchedVertices = 1u << 20;
   std::size_t unflushedVertices_ = 0;
+  std::size_t batchedVertices_ = 0;
   VertexBatch batch_;
   // OpenGL's current colour and normal as the immediate-mode calls leave
   // them; the batch gives each vertex the ones current at it.

@@ -1,11 +1,12 @@
 // The OpenGL device's vertex batch: the passes of points, polylines and
 // polygons gathered into the device's own vertex arrays and drawn with
-// glDrawRangeElements (filled polygons, as triangles) and glMultiDrawArrays
-// (outlines, vertex passes, line strips) or glDrawArrays (points).
+// glDrawRangeElements (filled polygons, as triangles), glMultiDrawArrays
+// (outlines, vertex passes, line strips) and glDrawArrays (points).
 #include "tgl_batch.h"
 
 #include <algorithm>
 #include <new>
+#include <type_traits>
 
 namespace tgl {
 
@@ -49,47 +50,56 @@ void ClearPassState(const PassStyle& style) {
 }
 
 bool VertexBatch::Reserve(std::size_t vertices) {
-  if (positions_.capacity() >= vertices) return true;
+  if (capacity_ >= vertices) return true;
+  if (used_ != 0) return false;
   try {
-    positions_.reserve(vertices);
-    normals_.reserve(vertices);
-    colours_.reserve(vertices);
-    // A polygon of n vertices makes 3 (n - 2) indices, a primitive one run.
-    indices_.reserve(3 * vertices);
-    runFirsts_.reserve(vertices);
-    runCounts_.reserve(vertices);
+    auto positions = std::make_unique<CPoint3f[]>(vertices);
+    auto normals = std::make_unique<CUnitV3f[]>(vertices);
+    auto colours = std::make_unique<CRGBf[]>(vertices);
+    auto indices = std::make_unique<GLuint[]>(3 * vertices);
+    auto runFirsts = std::make_unique<GLint[]>(vertices);
+    auto runCounts = std::make_unique<GLsizei[]>(vertices);
     segments_.reserve(256);
+    positions_ = std::move(positions);
+    normals_ = std::move(normals);
+    colours_ = std::move(colours);
+    indices_ = std::move(indices);
+    runFirsts_ = std::move(runFirsts);
+    runCounts_ = std::move(runCounts);
   } catch (const std::bad_alloc&) {
     return false;
   }
+  capacity_ = vertices;
   return true;
 }
 
-bool VertexBatch::Add(const PassStyle& style, int count, const CPoint3f* const* points, const CRGBf* const* colours,
-                      const CUnitV3f* const* normals, CurrentAttribs& current) {
-  if (count <= 0) return true;
-  const auto size = static_cast<std::size_t>(count);
-  // A pass of more vertices than a batch holds is a batch of its own, in
-  // arrays made large enough for it alone.
-  if (positions_.size() + size > kMaxVertices && (!segments_.empty() || size <= kMaxVertices)) return false;
-  if (!Reserve(std::max(size, kMaxVertices))) return false;
-  const bool extends = !segments_.empty() && segments_.back().style == style;
-  if (!extends) {
-    try {
-      Segment segment;
-      segment.style = style;
-      segment.firstVertex = static_cast<std::uint32_t>(positions_.size());
-      segment.firstIndex = static_cast<std::uint32_t>(indices_.size());
-      segment.firstRun = static_cast<std::uint32_t>(runFirsts_.size());
-      segments_.push_back(segment);
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
+VertexBatch::Segment* VertexBatch::SegmentFor(const PassStyle& style, Draws draws) {
+  if (!segments_.empty() && segments_.back().style == style && segments_.back().draws == draws) {
+    return &segments_.back();
   }
-  // The vertices as the immediate-mode calls would send them: the arrays fit
-  // in the memory reserved, so nothing below allocates.
-  const auto first = static_cast<std::uint32_t>(positions_.size());
-  CurrentAttribs at = current;
+  try {
+    Segment segment;
+    segment.style = style;
+    segment.draws = draws;
+    segment.firstVertex = static_cast<std::uint32_t>(used_);
+    segment.firstIndex = static_cast<std::uint32_t>(indexCount_);
+    segment.firstRun = static_cast<std::uint32_t>(runCount_);
+    segments_.push_back(segment);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  return &segments_.back();
+}
+
+namespace {
+
+// The vertices of one pass as the immediate-mode calls would send them, each
+// with the attribute `Kept` (a normal or a colour) current at it; returns how
+// many points were not null.
+template <class Kept>
+std::size_t CopyVertices(int count, const CPoint3f* const* points, const CRGBf* const* colours,
+                         const CUnitV3f* const* normals, CurrentAttribs& at, CPoint3f* position, Kept* kept) {
+  std::size_t n = 0;
   for (int i = 0; i < count; ++i) {
     if (colours && colours[i]) {
       at.colour = *colours[i];
@@ -101,44 +111,74 @@ bool VertexBatch::Add(const PassStyle& style, int count, const CPoint3f* const* 
     } else {
       normals = nullptr;
     }
-    if (!points[i]) continue;
-    positions_.push_back(*points[i]);
-    colours_.push_back(at.colour);
-    normals_.push_back(at.normal);
+    const CPoint3f* p = points[i];
+    if (!p) continue;
+    position[n] = *p;
+    if constexpr (std::is_same_v<Kept, CUnitV3f>) {
+      kept[n] = at.normal;
+    } else {
+      kept[n] = at.colour;
+    }
+    ++n;
   }
-  current = at;
-  const auto n = static_cast<std::uint32_t>(positions_.size()) - first;
-  Segment& segment = segments_.back();
+  return n;
+}
+
+}  // namespace
+
+bool VertexBatch::Add(const PassStyle& style, int count, const CPoint3f* const* points, const CRGBf* const* colours,
+                      const CUnitV3f* const* normals, CurrentAttribs& current) {
+  if (count <= 0) return true;
+  const auto size = static_cast<std::size_t>(count);
+  // A pass of more vertices than a batch holds is a batch of its own, in
+  // arrays made large enough for it alone.
+  if (used_ + size > kMaxVertices && (!segments_.empty() || size <= kMaxVertices)) return false;
+  if (!Reserve(std::max(size, kMaxVertices))) return false;
+  // The vertices go behind those of the batch; they count only once kept.
+  const std::size_t first = used_;
+  CurrentAttribs at = current;
+  CPoint3f* position = positions_.get() + first;
+  const std::size_t n = style.lit
+                            ? CopyVertices(count, points, colours, normals, at, position, normals_.get() + first)
+                            : CopyVertices(count, points, colours, normals, at, position, colours_.get() + first);
   // A polygon of fewer than 3 vertices and a line strip of fewer than 2 draw
   // nothing; their vertices are not kept.
-  const std::uint32_t least =
+  const std::size_t least =
       style.kind == PassStyle::kPoints ? 1 : style.kind == PassStyle::kLineStrips ? 2 : 3;
   if (n < least) {
-    positions_.resize(first);
-    colours_.resize(first);
-    normals_.resize(first);
-    if (segment.vertexCount == 0) segments_.pop_back();
+    current = at;
     return true;
   }
-  segment.vertexCount += n;
-  switch (style.kind) {
-    case PassStyle::kFilledPolygons:
-      // The triangles OpenGL makes of the polygon, in its own vertex order.
-      for (std::uint32_t i = 0; i + 2 < n; ++i) {
-        indices_.push_back(first + i + 1);
-        indices_.push_back(first + i + 2);
-        indices_.push_back(first);
+  Draws draws = Draws::kRuns;
+  if (style.kind == PassStyle::kPoints) draws = Draws::kPoints;
+  if (style.kind == PassStyle::kFilledPolygons) draws = Draws::kIndexedTriangles;
+  Segment* segment = SegmentFor(style, draws);
+  if (!segment) return false;
+  switch (draws) {
+    case Draws::kIndexedTriangles: {
+      GLuint* index = indices_.get() + indexCount_;
+      const auto v0 = static_cast<GLuint>(first);
+      for (GLuint i = 0; i + 2 < n; ++i, index += 3) {
+        index[0] = v0 + i + 1;
+        index[1] = v0 + i + 2;
+        index[2] = v0;
       }
-      segment.indexCount += 3 * (n - 2);
+      indexCount_ += 3 * (n - 2);
+      segment->indexCount += static_cast<std::uint32_t>(3 * (n - 2));
       break;
-    case PassStyle::kPoints:
+    }
+    case Draws::kRuns:
+      runFirsts_[runCount_] = static_cast<GLint>(first);
+      runCounts_[runCount_] = static_cast<GLsizei>(n);
+      ++runCount_;
+      ++segment->runCount;
       break;
-    default:
-      runFirsts_.push_back(static_cast<GLint>(first));
-      runCounts_.push_back(static_cast<GLsizei>(n));
-      ++segment.runCount;
+    case Draws::kPoints:
       break;
   }
+  segment->vertexCount += static_cast<std::uint32_t>(n);
+  used_ += n;
+  current = at;
   return true;
 }
 
@@ -151,17 +191,20 @@ void VertexBatch::DrawSegment(const Segment& segment) {
     glDisableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
   }
-  switch (segment.style.kind) {
-    case PassStyle::kFilledPolygons:
+  const auto first = static_cast<GLint>(segment.firstVertex);
+  const auto count = static_cast<GLsizei>(segment.vertexCount);
+  switch (segment.draws) {
+    case Draws::kIndexedTriangles:
       glDrawRangeElements(GL_TRIANGLES, segment.firstVertex, segment.firstVertex + segment.vertexCount - 1,
-                          static_cast<GLsizei>(segment.indexCount), GL_UNSIGNED_INT, indices_.data() + segment.firstIndex);
+                          static_cast<GLsizei>(segment.indexCount), GL_UNSIGNED_INT,
+                          indices_.get() + segment.firstIndex);
       break;
-    case PassStyle::kPoints:
-      glDrawArrays(GL_POINTS, static_cast<GLint>(segment.firstVertex), static_cast<GLsizei>(segment.vertexCount));
+    case Draws::kRuns:
+      glMultiDrawArrays(PassPrimitive(segment.style.kind), runFirsts_.get() + segment.firstRun,
+                        runCounts_.get() + segment.firstRun, static_cast<GLsizei>(segment.runCount));
       break;
-    default:
-      glMultiDrawArrays(PassPrimitive(segment.style.kind), runFirsts_.data() + segment.firstRun,
-                        runCounts_.data() + segment.firstRun, static_cast<GLsizei>(segment.runCount));
+    case Draws::kPoints:
+      glDrawArrays(GL_POINTS, first, count);
       break;
   }
   ClearPassState(segment.style);
@@ -170,9 +213,9 @@ void VertexBatch::DrawSegment(const Segment& segment) {
 void VertexBatch::Draw(const CurrentAttribs& current) {
   if (segments_.empty()) return;
   glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, 0, positions_.data());
-  glNormalPointer(GL_FLOAT, 0, normals_.data());
-  glColorPointer(3, GL_FLOAT, 0, colours_.data());
+  glVertexPointer(3, GL_FLOAT, 0, positions_.get());
+  glNormalPointer(GL_FLOAT, 0, normals_.get());
+  glColorPointer(3, GL_FLOAT, 0, colours_.get());
   for (const Segment& segment : segments_) DrawSegment(segment);
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
@@ -185,19 +228,21 @@ void VertexBatch::Draw(const CurrentAttribs& current) {
 }
 
 void VertexBatch::Discard() {
-  if (positions_.capacity() > kMaxVertices) {
+  used_ = 0;
+  indexCount_ = 0;
+  runCount_ = 0;
+  segments_.clear();
+  if (capacity_ > kMaxVertices) {
     // The arrays of a pass larger than a batch go; the usual size comes back
     // at the next pass.
-    *this = VertexBatch();
-    return;
+    positions_.reset();
+    normals_.reset();
+    colours_.reset();
+    indices_.reset();
+    runFirsts_.reset();
+    runCounts_.reset();
+    capacity_ = 0;
   }
-  positions_.clear();
-  normals_.clear();
-  colours_.clear();
-  indices_.clear();
-  runFirsts_.clear();
-  runCounts_.clear();
-  segments_.clear();
 }
 
 }  // namespace tgl

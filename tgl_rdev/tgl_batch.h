@@ -9,14 +9,16 @@
 // glColor3f / glNormal3f / glVertex3f, glEnd): the passes keep their order,
 // filled polygons become the triangles OpenGL makes of a polygon itself
 // (v[i+1], v[i+2], v[0], the first vertex last so that it gives a flat
-// polygon its colour), outline and vertex passes stay polygons drawn in line
-// and point mode with their polygon offset, and every vertex carries the
-// colour or normal that would have been current at its glVertex3f.
+// polygon its colour) in the same order, outline and vertex passes stay
+// polygons drawn in line and point mode with their polygon offset, and every
+// vertex carries the colour or normal that would have been current at its
+// glVertex3f.
 #pragma once
 
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "tarn/geometry.h"
@@ -57,8 +59,12 @@ class VertexBatch {
   // own, in arrays made for it and given back after it is drawn.
   static constexpr std::size_t kMaxVertices = 1u << 16;
 
+  VertexBatch() = default;
+  VertexBatch(const VertexBatch&) = delete;
+  VertexBatch& operator=(const VertexBatch&) = delete;
+
   bool Empty() const { return segments_.empty(); }
-  std::size_t Vertices() const { return positions_.size(); }
+  std::size_t Vertices() const { return used_; }
 
   // Adds one pass of `count` vertices (a null point is left out, as
   // glVertex3f would not have been called for it). `current` holds what
@@ -79,27 +85,41 @@ class VertexBatch {
   void Discard();
 
  private:
+  // How a segment's vertices are drawn. Filled polygons are indexed
+  // triangles: OpenGL's own quads are cut along the other diagonal when
+  // shading is flat, and their triangles start at another vertex when it is
+  // smooth, which rounds some pixels differently.
+  enum class Draws : std::uint8_t { kIndexedTriangles, kRuns, kPoints };
   struct Segment {
     PassStyle style;
+    Draws draws = Draws::kPoints;
     std::uint32_t firstVertex = 0;
     std::uint32_t vertexCount = 0;
-    std::uint32_t firstIndex = 0;  // filled polygons: their triangles' indices
+    std::uint32_t firstIndex = 0;  // indexed triangles
     std::uint32_t indexCount = 0;
     std::uint32_t firstRun = 0;  // outlines, vertex passes, line strips: one run per primitive
     std::uint32_t runCount = 0;
   };
 
+  // Arrays for `vertices` vertices (kept when they hold as many already).
   bool Reserve(std::size_t vertices);
+  // The segment the next pass of this style and drawing goes into.
+  Segment* SegmentFor(const PassStyle& style, Draws draws);
   void DrawSegment(const Segment& segment);
 
-  // Per vertex its position and the colour and normal current at it; lit
-  // passes draw with the normals, unlit ones with the colours.
-  std::vector<CPoint3f> positions_;
-  std::vector<CUnitV3f> normals_;
-  std::vector<CRGBf> colours_;
-  std::vector<GLuint> indices_;
-  std::vector<GLint> runFirsts_;
-  std::vector<GLsizei> runCounts_;
+  // Per vertex its position and, for lit passes, the normal current at it,
+  // for unlit ones the colour.
+  std::size_t capacity_ = 0;
+  std::size_t used_ = 0;
+  std::unique_ptr<CPoint3f[]> positions_;
+  std::unique_ptr<CUnitV3f[]> normals_;
+  std::unique_ptr<CRGBf[]> colours_;
+  // A polygon of n vertices makes at most 3 (n - 2) indices, a primitive one run.
+  std::unique_ptr<GLuint[]> indices_;
+  std::size_t indexCount_ = 0;
+  std::unique_ptr<GLint[]> runFirsts_;
+  std::unique_ptr<GLsizei[]> runCounts_;
+  std::size_t runCount_ = 0;
   std::vector<Segment> segments_;
 };
 

@@ -87,7 +87,13 @@ void CGLDev::FlushBatch() {
   if (batch_.Empty()) return;
   const std::size_t vertices = batch_.Vertices();
   batch_.Draw(current_);
-  CountVertices(vertices);
+  // Batches are handed over less often than immediate-mode vertices: with
+  // OSMesa every glFlush waits for the picture so far and copies it out.
+  batchedVertices_ += vertices;
+  if (batchedVertices_ >= kFlushBatchedVertices) {
+    glFlush();
+    batchedVertices_ = 0;
+  }
 }
 
 void CGLDev::DrawPass(const PassStyle& style, const CRGBf* colour, int count, const CPoint3f* const* points,
