@@ -101,6 +101,12 @@ class CT3dDb : public CObject {
   DWORD refusedCalls = 0;
   // Recorded section number and the key the device gave for it, innermost last.
   std::vector<std::pair<DWORD, DWORD>> sectionMap;
+  // The arrays of pointers of playback's vertex calls, reused from call to call.
+  std::vector<const CPoint3f*> pointScratch;
+  std::vector<const CRGBf*> colourScratch;
+  std::vector<const CUnitV3f*> normalScratch;
+  std::vector<const CPoint3f*> extraScratch;
+  std::vector<const CLine3f*> lineScratch;
 
  private:
   CNodeArena arena_;
@@ -282,8 +288,18 @@ class CT3dGridNode final : public CT3dNode {
   ObjectSlot<CTarnMaterial> materials[3];
 };
 
-// The elements of one vertex array entry and the array of pointers that the
-// device calls take, both in the database's arena.
+// The array of pointers a device call takes for one vertex array: null when
+// the call gets no array.
+template <class T>
+struct PointerArray {
+  const T* const* pointers = nullptr;
+  int count = 0;
+};
+
+// The elements of one vertex array entry, in the database's arena. The
+// arrays of pointers that the device calls take are built at playback, in
+// memory the database keeps from call to call, so that a record costs its
+// elements alone.
 template <class T>
 struct VertexArray {
   VertexArray() = default;
@@ -292,18 +308,15 @@ struct VertexArray {
 
   int Count() const { return data.elements ? data.count : 0; }
   const T* Element(int i) const { return static_cast<const T*>(data.elements) + i; }
-  // The first `count` elements (all of them must be there). Raises
-  // CMemoryException, the buffers freed by the node's destruction.
-  void PointAll(int count, CNodeArena& arena);
+  // The first `count` elements (all of them must be there), in `scratch`.
+  // Raises std::bad_alloc when `scratch` cannot grow.
+  PointerArray<T> PointAll(int count, std::vector<const T*>& scratch) const;
   // An optional array for `count` vertices: count pointers when it has that
   // many elements, its elements and a null when it has fewer, no array when
   // it is empty.
-  void PointOptional(int count, CNodeArena& arena);
-  const T* const* Pointers() const { return pointers; }
+  PointerArray<T> PointOptional(int count, std::vector<const T*>& scratch) const;
 
   CSaveArray data;
-  const T** pointers = nullptr;
-  int pointerCount = 0;
 };
 
 // Points, Polyline, Polygon, Polygon2 and Mesh.
