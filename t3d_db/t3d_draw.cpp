@@ -150,15 +150,15 @@ HRESULT CT3dGridNode::Draw(IRenderDevX* device) {
 }
 
 HRESULT CT3dVertexNode::Draw(IRenderDevX* device) {
-  const int count = vertexCount;
+  const int count = VertexCount();
   PointerArray<CPoint3f> p, x;
   PointerArray<CRGBf> c;
   PointerArray<CUnitV3f> n;
   try {
-    p = points.PointAll(count, db->pointScratch);
-    c = colours.PointOptional(count, db->colourScratch);
-    n = normals.PointOptional(count, db->normalScratch);
-    x = extra.PointOptional(count, db->extraScratch);
+    p = points().PointAll(count, db->pointScratch);
+    c = colours().PointOptional(count, db->colourScratch);
+    n = normals().PointOptional(count, db->normalScratch);
+    x = extra().PointOptional(count, db->extraScratch);
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
@@ -172,13 +172,14 @@ HRESULT CT3dVertexNode::Draw(IRenderDevX* device) {
 }
 
 HRESULT CT3dLinesNode::Draw(IRenderDevX* device) {
+  const VertexArray<CLine3f> array = lines();
   PointerArray<CLine3f> l;
   try {
-    l = lines.PointAll(lines.Count(), db->lineScratch);
+    l = array.PointAll(array.Count(), db->lineScratch);
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
-  return Id() == kLines ? device->Lines(lines.Count(), l.pointers) : device->Halflines(lines.Count(), l.pointers);
+  return Id() == kLines ? device->Lines(array.Count(), l.pointers) : device->Halflines(array.Count(), l.pointers);
 }
 
 }  // namespace t3d

@@ -296,18 +296,14 @@ struct PointerArray {
   int count = 0;
 };
 
-// The elements of one vertex array entry, in the database's arena. The
+// One vertex array of a record: its elements, in the database's arena. The
 // arrays of pointers that the device calls take are built at playback, in
 // memory the database keeps from call to call, so that a record costs its
 // elements alone.
 template <class T>
 struct VertexArray {
-  VertexArray() = default;
-  VertexArray(const VertexArray&) = delete;
-  VertexArray& operator=(const VertexArray&) = delete;
-
-  int Count() const { return data.elements ? data.count : 0; }
-  const T* Element(int i) const { return static_cast<const T*>(data.elements) + i; }
+  int Count() const { return elements ? size : 0; }
+  const T* Element(int i) const { return static_cast<const T*>(elements) + i; }
   // The first `count` elements (all of them must be there), in `scratch`.
   // Raises std::bad_alloc when `scratch` cannot grow.
   PointerArray<T> PointAll(int count, std::vector<const T*>& scratch) const;
@@ -316,7 +312,8 @@ struct VertexArray {
   // it is empty.
   PointerArray<T> PointOptional(int count, std::vector<const T*>& scratch) const;
 
-  CSaveArray data;
+  const void* elements = nullptr;
+  int size = 0;
 };
 
 // Points, Polyline, Polygon, Polygon2 and Mesh.
@@ -325,16 +322,26 @@ class CT3dVertexNode final : public CT3dNode {
   using CT3dNode::CT3dNode;
   void Read(CArchive& ar) override;
   HRESULT Draw(IRenderDevX* device) override;
-  // The number of vertices the call draws.
-  int VertexCount() const { return vertexCount; }
+  // The number of vertices the call draws: rows x columns of a mesh (read
+  // only when it has that many points), else the points.
+  int VertexCount() const { return Id() == kMesh ? rows * columns : points().Count(); }
+  VertexArray<CPoint3f> points() const { return Array<CPoint3f>(0); }
+  VertexArray<CRGBf> colours() const { return Array<CRGBf>(1); }
+  VertexArray<CUnitV3f> normals() const { return Array<CUnitV3f>(2); }
+  VertexArray<CPoint3f> extra() const { return Array<CPoint3f>(3); }
 
   WORD rows = 0;
   WORD columns = 0;
-  int vertexCount = 0;
-  VertexArray<CPoint3f> points;
-  VertexArray<CRGBf> colours;
-  VertexArray<CUnitV3f> normals;
-  VertexArray<CPoint3f> extra;
+
+ private:
+  template <class T>
+  VertexArray<T> Array(int i) const {
+    return {elements_[i], counts_[i]};
+  }
+  // The record's four arrays, their sizes together and then their elements,
+  // so that a node of a polygon takes 80 bytes besides its values.
+  WORD counts_[4] = {};
+  const void* elements_[4] = {};
 };
 
 // Lines and Halflines.
@@ -343,9 +350,13 @@ class CT3dLinesNode final : public CT3dNode {
   using CT3dNode::CT3dNode;
   void Read(CArchive& ar) override;
   HRESULT Draw(IRenderDevX* device) override;
-  VertexArray<CLine3f> lines;
+  VertexArray<CLine3f> lines() const { return {data_.elements, data_.count}; }
+
+ private:
+  CSaveArray data_;
 };
 
+static_assert(sizeof(CT3dVertexNode) <= 80, "a vertex record's node takes 80 bytes besides its values");
 static_assert(sizeof(CPoint3f) == 12 && sizeof(CUnitV3f) == 12 && sizeof(CRGBf) == 12 &&
                   sizeof(CLine3f) == 24 && sizeof(CXfm4x4f) == 64 && sizeof(RECT) == 16,
               "the stream stores these values as their raw bytes");

@@ -185,29 +185,36 @@ void CT3dGridNode::Read(CArchive& ar) {
 }
 
 void CT3dVertexNode::Read(CArchive& ar) {
+  CSaveArray arrays[4];
   if (Id() == kMesh) {
     const ULONGLONG start = ar.Tell();
-    Entry entries[] = {{SaveCode(kKindWord, 1), &rows},          {SaveCode(kKindWord, 2), &columns},
-                       {SaveCode(kKindPoints, 3), &points.data},  {SaveCode(kKindVectors, 4), &colours.data},
-                       {SaveCode(kKindVectors, 5), &normals.data}, {SaveCode(kKindPoints, 6), &extra.data}};
+    Entry entries[] = {{SaveCode(kKindWord, 1), &rows},        {SaveCode(kKindWord, 2), &columns},
+                       {SaveCode(kKindPoints, 3), &arrays[0]},  {SaveCode(kKindVectors, 4), &arrays[1]},
+                       {SaveCode(kKindVectors, 5), &arrays[2]}, {SaveCode(kKindPoints, 6), &arrays[3]}};
     ReadRecord(ar, entries, 6);
     const long long cells = static_cast<long long>(rows) * columns;
-    if (cells > points.Count()) ThrowDamaged(ar, start, "a mesh with fewer points than rows x columns");
-    vertexCount = static_cast<int>(cells);
+    const long long points = arrays[0].elements ? arrays[0].count : 0;
+    if (cells > points) {
+      rows = columns = 0;
+      ThrowDamaged(ar, start, "a mesh with fewer points than rows x columns");
+    }
   } else {
-    Entry entries[] = {{SaveCode(kKindPoints, 1), &points.data},
-                       {SaveCode(kKindVectors, 2), &colours.data},
-                       {SaveCode(kKindVectors, 3), &normals.data},
-                       {SaveCode(kKindPoints, 4), &extra.data}};
+    Entry entries[] = {{SaveCode(kKindPoints, 1), &arrays[0]},
+                       {SaveCode(kKindVectors, 2), &arrays[1]},
+                       {SaveCode(kKindVectors, 3), &arrays[2]},
+                       {SaveCode(kKindPoints, 4), &arrays[3]}};
     // Points and Polyline carry no normals and extra points.
     const bool polygon = Id() == kPolygon || Id() == kPolygon2;
     ReadRecord(ar, entries, polygon ? 4 : 2);
-    vertexCount = points.Count();
+  }
+  for (int i = 0; i < 4; ++i) {
+    counts_[i] = arrays[i].count;
+    elements_[i] = arrays[i].elements;
   }
 }
 
 void CT3dLinesNode::Read(CArchive& ar) {
-  Entry entries[] = {{SaveCode(kKindLines, 1), &lines.data}};
+  Entry entries[] = {{SaveCode(kKindLines, 1), &data_}};
   ReadRecord(ar, entries, 1);
 }
 

@@ -158,10 +158,10 @@ TEST(T3dRead, RecordsWithoutEntriesTakeTheirDefaults) {
   EXPECT_EQ(polygon.VertexCount(), 0);
   std::vector<const CPoint3f*> pointScratch;
   std::vector<const CRGBf*> colourScratch;
-  EXPECT_EQ(polygon.points.PointAll(polygon.VertexCount(), pointScratch).pointers, nullptr);
-  EXPECT_EQ(polygon.colours.PointOptional(polygon.VertexCount(), colourScratch).pointers, nullptr);
+  EXPECT_EQ(polygon.points().PointAll(polygon.VertexCount(), pointScratch).pointers, nullptr);
+  EXPECT_EQ(polygon.colours().PointOptional(polygon.VertexCount(), colourScratch).pointers, nullptr);
   EXPECT_EQ(dynamic_cast<CT3dVertexNode&>(*nodes[14]).VertexCount(), 0);
-  EXPECT_EQ(dynamic_cast<CT3dLinesNode&>(*nodes[15]).lines.Count(), 0);
+  EXPECT_EQ(dynamic_cast<CT3dLinesNode&>(*nodes[15]).lines().Count(), 0);
 }
 
 TEST(T3dRead, RecordsFillTheirNodes) {
@@ -287,7 +287,7 @@ TEST(T3dRead, OptionalVertexArraysPointUpToTheirLastElementThenNull) {
     EXPECT_EQ(node->VertexCount(), 4);
     // The arrays of pointers playback builds for the device call.
     std::vector<const CPoint3f*> pointScratch;
-    const PointerArray<CPoint3f> pointers = node->points.PointAll(node->VertexCount(), pointScratch);
+    const PointerArray<CPoint3f> pointers = node->points().PointAll(node->VertexCount(), pointScratch);
     ASSERT_EQ(pointers.count, 4);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(*pointers.pointers[i], points[i]);
     EXPECT_EQ(pointers.pointers[1], pointers.pointers[0] + 1);  // 12 bytes apart
@@ -308,9 +308,9 @@ TEST(T3dRead, OptionalVertexArraysPointUpToTheirLastElementThenNull) {
         }
       }
     };
-    check(node->colours, c.colourPointers);
-    check(node->normals, c.normalPointers);
-    check(node->extra, c.extraPointers);
+    check(node->colours(), c.colourPointers);
+    check(node->normals(), c.normalPointers);
+    check(node->extra(), c.extraPointers);
   }
 }
 
@@ -327,7 +327,7 @@ TEST(T3dRead, AMeshDrawsRowsTimesColumnsOfItsPoints) {
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->VertexCount(), 6);
   std::vector<const CPoint3f*> scratch;
-  EXPECT_EQ(node->points.PointAll(node->VertexCount(), scratch).count, 6);
+  EXPECT_EQ(node->points().PointAll(node->VertexCount(), scratch).count, 6);
 }
 
 TEST(T3dRead, LinesPointTwentyFourBytesApart) {
@@ -338,7 +338,7 @@ TEST(T3dRead, LinesPointTwentyFourBytesApart) {
   const CT3dLinesNode* node = Only<CT3dLinesNode>(db);
   ASSERT_NE(node, nullptr);
   std::vector<const CLine3f*> scratch;
-  const PointerArray<CLine3f> pointers = node->lines.PointAll(node->lines.Count(), scratch);
+  const PointerArray<CLine3f> pointers = node->lines().PointAll(node->lines().Count(), scratch);
   ASSERT_EQ(pointers.count, 2);
   EXPECT_EQ(*pointers.pointers[1], lines[1]);
   EXPECT_EQ(reinterpret_cast<const BYTE*>(pointers.pointers[1]) - reinterpret_cast<const BYTE*>(pointers.pointers[0]),
@@ -489,13 +489,13 @@ TEST(T3dRead, VertexArraysLargerThanABlockOfTheDatabaseReadWhole) {
   ASSERT_EQ(big.VertexCount(), count);
   std::vector<const CPoint3f*> pointScratch;
   std::vector<const CUnitV3f*> normalScratch;
-  const PointerArray<CUnitV3f> bigNormals = big.normals.PointOptional(count, normalScratch);
+  const PointerArray<CUnitV3f> bigNormals = big.normals().PointOptional(count, normalScratch);
   ASSERT_EQ(bigNormals.count, count);
-  const PointerArray<CPoint3f> bigPoints = big.points.PointAll(count, pointScratch);
+  const PointerArray<CPoint3f> bigPoints = big.points().PointAll(count, pointScratch);
   for (int i = 0; i < count; i += 997) {
     EXPECT_EQ(*bigPoints.pointers[i], points[i]);
-    EXPECT_EQ(bigNormals.pointers[i], big.normals.Element(i));
+    EXPECT_EQ(bigNormals.pointers[i], big.normals().Element(i));
   }
   EXPECT_EQ(*bigPoints.pointers[count - 1], points[count - 1]);
-  EXPECT_EQ(*nodes[2]->points.PointAll(3, pointScratch).pointers[2], points[2]);
+  EXPECT_EQ(*nodes[2]->points().PointAll(3, pointScratch).pointers[2], points[2]);
 }
