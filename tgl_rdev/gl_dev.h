@@ -127,7 +127,9 @@ class CGLDev final : public IRenderDevX {
 
  private:
   // ---- renddevx.cpp
-  HRESULT NeedDraw() const { return brackets_.NeedDraw(); }
+  // In a scene S_OK at once (the primitives ask it for every call), else the
+  // brackets' refusal.
+  HRESULT NeedDraw() const { return brackets_.inDraw ? S_OK : brackets_.NeedDraw(); }
   HRESULT NeedUpdateNotDraw() const { return brackets_.NeedUpdateNotDraw(); }
   void Detach();
   DWORD UpdateKey() const { return brackets_.UpdateKey(); }
