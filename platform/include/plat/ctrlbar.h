@@ -33,7 +33,15 @@ constexpr UINT SBPS_POPOUT = 0x0200;
 constexpr UINT SBPS_DISABLED = 0x0400;
 constexpr UINT SBPS_STRETCH = 0x0800;
 
+class CFrameWnd;
+
 // The base of the bars: a child window of the frame once created.
+//
+// Bars bring their buttons and panes up to date from the update handlers of
+// their commands (plat/cmdui.h) in OnUpdateCmdUI; a created bar does so when
+// it receives WM_IDLEUPDATECMDUI, which the application or the GUI backend
+// sends to the frame's descendants (CWnd::SendMessageToDescendants) when the
+// user interface is idle. The commands are routed through the bar's frame.
 class CControlBar : public CWnd {
   DECLARE_DYNAMIC(CControlBar)
 
@@ -41,10 +49,14 @@ class CControlBar : public CWnd {
   using CWnd::Create;
   // Creates the bar's window as a child of `parent`.
   BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE, UINT id = 0);
+  // Asks `target` for the state of every item; the base has no items.
+  virtual void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler);
 
  protected:
   // Repaints the window, when there is one, at once.
   void Repaint();
+  afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM disableIfNoHandler, LPARAM);
+  DECLARE_MESSAGE_MAP()
 };
 
 class CToolBar : public CControlBar {
@@ -84,6 +96,10 @@ class CToolBar : public CControlBar {
   void SetButtonInfo(int index, UINT id, UINT style, int image);
   UINT GetButtonStyle(int index) const;
   void SetButtonStyle(int index, UINT style);
+  // Each button is enabled (TBBS_DISABLED) and checked (TBBS_CHECKED,
+  // TBBS_INDETERMINATE) by its command's update handler; with
+  // `disableIfNoHandler` a button whose command nobody handles is disabled.
+  void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 
  private:
   bool ValidIndex(int index) const;
@@ -115,6 +131,9 @@ class CStatusBar : public CControlBar {
   BOOL SetPaneText(int index, LPCSTR text, BOOL update = TRUE);
   CString GetPaneText(int index) const;
   void GetPaneText(int index, CString& text) const { text = GetPaneText(index); }
+  // Each pane's update handler sets its text, enables it (SBPS_DISABLED) and
+  // checks it (SBPS_POPOUT); a pane without a handler keeps its state.
+  void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 
  private:
   struct Pane {
