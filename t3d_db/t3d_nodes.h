@@ -103,6 +103,12 @@ class T3D_DB_API CT3dDb : public CObject {
   DWORD refusedCalls = 0;
   // Recorded section number and the key the device gave for it, innermost last.
   std::vector<std::pair<DWORD, DWORD>> sectionMap;
+  // The arrays of pointers of playback's vertex calls, reused from call to call.
+  std::vector<const CPoint3f*> pointScratch;
+  std::vector<const CRGBf*> colourScratch;
+  std::vector<const CUnitV3f*> normalScratch;
+  std::vector<const CPoint3f*> extraScratch;
+  std::vector<const CLine3f*> lineScratch;
 
  private:
   CNodeArena arena_;
@@ -284,28 +290,32 @@ class T3D_DB_API CT3dGridNode final : public CT3dNode {
   ObjectSlot<CTarnMaterial> materials[3];
 };
 
-// The elements of one vertex array entry and the array of pointers that the
-// device calls take, both in the database's arena.
+// The array of pointers a device call takes for one vertex array: null when
+// the call gets no array.
+template <class T>
+struct PointerArray {
+  const T* const* pointers = nullptr;
+  int count = 0;
+};
+
+// One vertex array of a record: its elements, in the database's arena. The
+// arrays of pointers that the device calls take are built at playback, in
+// memory the database keeps from call to call, so that a record costs its
+// elements alone.
 template <class T>
 struct VertexArray {
-  VertexArray() = default;
-  VertexArray(const VertexArray&) = delete;
-  VertexArray& operator=(const VertexArray&) = delete;
-
-  int Count() const { return data.elements ? data.count : 0; }
-  const T* Element(int i) const { return static_cast<const T*>(data.elements) + i; }
-  // The first `count` elements (all of them must be there). Raises
-  // CMemoryException, the buffers freed by the node's destruction.
-  void PointAll(int count, CNodeArena& arena);
+  int Count() const { return elements ? size : 0; }
+  const T* Element(int i) const { return static_cast<const T*>(elements) + i; }
+  // The first `count` elements (all of them must be there), in `scratch`.
+  // Raises std::bad_alloc when `scratch` cannot grow.
+  PointerArray<T> PointAll(int count, std::vector<const T*>& scratch) const;
   // An optional array for `count` vertices: count pointers when it has that
   // many elements, its elements and a null when it has fewer, no array when
   // it is empty.
-  void PointOptional(int count, CNodeArena& arena);
-  const T* const* Pointers() const { return pointers; }
+  PointerArray<T> PointOptional(int count, std::vector<const T*>& scratch) const;
 
-  CSaveArray data;
-  const T** pointers = nullptr;
-  int pointerCount = 0;
+  const void* elements = nullptr;
+  int size = 0;
 };
 
 // Points, Polyline, Polygon, Polygon2 and Mesh.
@@ -314,16 +324,26 @@ class T3D_DB_API CT3dVertexNode final : public CT3dNode {
   using CT3dNode::CT3dNode;
   void Read(CArchive& ar) override;
   HRESULT Draw(IRenderDevX* device) override;
-  // The number of vertices the call draws.
-  int VertexCount() const { return vertexCount; }
+  // The number of vertices the call draws: rows x columns of a mesh (read
+  // only when it has that many points), else the points.
+  int VertexCount() const { return Id() == kMesh ? rows * columns : points().Count(); }
+  VertexArray<CPoint3f> points() const { return Array<CPoint3f>(0); }
+  VertexArray<CRGBf> colours() const { return Array<CRGBf>(1); }
+  VertexArray<CUnitV3f> normals() const { return Array<CUnitV3f>(2); }
+  VertexArray<CPoint3f> extra() const { return Array<CPoint3f>(3); }
 
   WORD rows = 0;
   WORD columns = 0;
-  int vertexCount = 0;
-  VertexArray<CPoint3f> points;
-  VertexArray<CRGBf> colours;
-  VertexArray<CUnitV3f> normals;
-  VertexArray<CPoint3f> extra;
+
+ private:
+  template <class T>
+  VertexArray<T> Array(int i) const {
+    return {elements_[i], counts_[i]};
+  }
+  // The record's four arrays, their sizes together and then their elements,
+  // so that a node of a polygon takes 80 bytes besides its values.
+  WORD counts_[4] = {};
+  const void* elements_[4] = {};
 };
 
 // Lines and Halflines.
@@ -332,9 +352,13 @@ class T3D_DB_API CT3dLinesNode final : public CT3dNode {
   using CT3dNode::CT3dNode;
   void Read(CArchive& ar) override;
   HRESULT Draw(IRenderDevX* device) override;
-  VertexArray<CLine3f> lines;
+  VertexArray<CLine3f> lines() const { return {data_.elements, data_.count}; }
+
+ private:
+  CSaveArray data_;
 };
 
+static_assert(sizeof(CT3dVertexNode) <= 80, "a vertex record's node takes 80 bytes besides its values");
 static_assert(sizeof(CPoint3f) == 12 && sizeof(CUnitV3f) == 12 && sizeof(CRGBf) == 12 &&
                   sizeof(CLine3f) == 24 && sizeof(CXfm4x4f) == 64 && sizeof(RECT) == 16,
               "the stream stores these values as their raw bytes");

@@ -85,6 +85,16 @@ struct TARN_API RenderDevAttach {
 constexpr DWORD RDX_OPT_DEPTH = 0x000001;     // depth buffering: hidden surfaces removed
 constexpr DWORD RDX_OPT_SMOOTH = 0x000100;    // the smooth-shading style bits of materials take effect
 constexpr DWORD RDX_OPT_LIGHTING = 0x010000;  // the lighting style bits of materials take effect
+// The OpenGL device's reference path: every primitive sent at once with
+// immediate-mode calls (glBegin, per vertex glColor3f / glNormal3f /
+// glVertex3f, glEnd). Without it (the default) the device gathers
+// consecutive primitives drawn under the same material, transform, lights and
+// face orientation into vertex arrays of its own, reused from frame to frame,
+// and draws them with a few array calls when any of that state changes, at
+// EndDraw, or every 65536 vertices; the pixels are the same either way. Any
+// non-zero value in the top byte requests it; SupportedOptions(0) leaves it
+// out.
+constexpr DWORD RDX_OPT_IMMEDIATE = 0x01000000;
 
 // ---- Depth limits of a drawing device's stacks, so that what a stream
 // pushes cannot take memory without bound. The transform stack holds at most
