@@ -303,7 +303,7 @@ struct PointerArray {
 // memory the database keeps from call to call, so that a record costs its
 // elements alone.
 template <class T>
-struct VertexArray {
+struct T3D_DB_API VertexArray {
   int Count() const { return elements ? size : 0; }
   const T* Element(int i) const { return static_cast<const T*>(elements) + i; }
   // The first `count` elements (all of them must be there), in `scratch`.
