@@ -31,6 +31,7 @@
 #include "plat/cursor.h"
 #include "plat/ctrlbar.h"
 #include "plat/dialog.h"
+#include "plat/gui.h"
 #include "plat/msgqueue.h"
 #include "plat/resource.h"
 #include "plat/wnd.h"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "plat/docview.h"
+#include "plat/export.h"
 #include "plat/wnd.h"
 
 // The id of the view that fills a frame.
@@ -23,7 +24,7 @@ constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
 // The id of a frame's status bar, whose first pane is the message line.
 constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
 
-class CFrameWnd : public CWnd {
+class PLAT_API CFrameWnd : public CWnd {
   DECLARE_DYNCREATE(CFrameWnd)
 
  public:
@@ -91,7 +92,7 @@ class CFrameWnd : public CWnd {
 
 class CMDIChildWnd;
 
-class CMDIFrameWnd : public CFrameWnd {
+class PLAT_API CMDIFrameWnd : public CFrameWnd {
   DECLARE_DYNCREATE(CMDIFrameWnd)
 
  public:
@@ -129,7 +130,7 @@ class CMDIFrameWnd : public CFrameWnd {
   CMDIChildWnd* active_ = nullptr;
 };
 
-class CMDIChildWnd : public CFrameWnd {
+class PLAT_API CMDIChildWnd : public CFrameWnd {
   DECLARE_DYNCREATE(CMDIChildWnd)
 
  public:
