@@ -26,7 +26,15 @@ class CWinApp : public CCmdTarget {
   CWinApp& operator=(const CWinApp&) = delete;
 
   virtual BOOL InitInstance();
+  // The base gives the code that WM_QUIT carried (0 when the loop ended
+  // because the main window went).
   virtual int ExitInstance();
+  // The message loop: lets the backend turn its input into messages,
+  // dispatches every queued message and waits for more, until WM_QUIT
+  // (PostQuitMessage) is taken out, the main window is gone, or the backend
+  // says that no input can come any more (the headless backend, once its
+  // queue is empty). Returns ExitInstance().
+  virtual int Run();
 
   // The profile's integer entries: GetProfileInt gives `defaultValue` when the
   // entry is missing or not a number; WriteProfileInt is FALSE when the file
@@ -60,6 +68,7 @@ class CWinApp : public CCmdTarget {
   void DeleteDocTemplates();
 
   std::vector<CDocTemplate*> templates_;
+  int quitCode_ = 0;
   std::string appName_;
   std::string profilePath_;
 };

@@ -41,6 +41,10 @@ class CControlBar : public CWnd {
   using CWnd::Create;
   // Creates the bar's window as a child of `parent`.
   BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE, UINT id = 0);
+  // Where the bar sits when its frame lays it out inside the client area:
+  // along the top (tool bars) or the bottom (status bars), and its height.
+  virtual bool DocksAtBottom() const { return false; }
+  virtual int BarHeight() const = 0;
 
  protected:
   // Repaints the window, when there is one, at once.
@@ -84,6 +88,8 @@ class CToolBar : public CControlBar {
   void SetButtonInfo(int index, UINT id, UINT style, int image);
   UINT GetButtonStyle(int index) const;
   void SetButtonStyle(int index, UINT style);
+  // A row of buttons with a border above and below.
+  int BarHeight() const override { return buttonSize_.cy + 4; }
 
  private:
   bool ValidIndex(int index) const;
@@ -115,6 +121,9 @@ class CStatusBar : public CControlBar {
   BOOL SetPaneText(int index, LPCSTR text, BOOL update = TRUE);
   CString GetPaneText(int index) const;
   void GetPaneText(int index, CString& text) const { text = GetPaneText(index); }
+  // One line of the system font (16 pixels) with a border around it.
+  bool DocksAtBottom() const override { return true; }
+  int BarHeight() const override { return 22; }
 
  private:
   struct Pane {

@@ -16,6 +16,9 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0
 BOOL PeekMessage(LPMSG message, HWND window, UINT first, UINT last, UINT remove);
 // Calls the message's window with it and returns the window's result.
 LRESULT DispatchMessage(const MSG* message);
+// Posts WM_QUIT with the exit code (belonging to no window): the
+// application's message loop ends when it takes it out.
+void PostQuitMessage(int exitCode);
 
 namespace plat {
 // The number of queued messages (tests).

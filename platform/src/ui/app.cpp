@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "plat/backend.h"
 #include "plat/debug.h"
+#include "plat/msgqueue.h"
 #include "plat/profile.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
@@ -57,7 +59,24 @@ CWinApp::~CWinApp() {
 }
 
 BOOL CWinApp::InitInstance() { return TRUE; }
-int CWinApp::ExitInstance() { return 0; }
+int CWinApp::ExitInstance() { return quitCode_; }
+
+int CWinApp::Run() {
+  plat::Backend& backend = plat::GetBackend();
+  for (;;) {
+    backend.PumpEvents();
+    MSG message;
+    while (::PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        quitCode_ = static_cast<int>(message.wParam);
+        return ExitInstance();
+      }
+      ::DispatchMessage(&message);
+    }
+    if (!m_pMainWnd || !backend.WaitForInput()) break;
+  }
+  return ExitInstance();
+}
 
 void CWinApp::SetProfilePath(LPCSTR path) {
   profilePath_ = path ? path : "";
