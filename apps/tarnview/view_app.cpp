@@ -33,7 +33,7 @@ END_MESSAGE_MAP()
 namespace {
 
 // Room around the view inside the main frame's client area.
-constexpr int kMargin = 24;
+constexpr int kMarginX = 64, kMarginY = 96;
 
 const std::vector<plat::MenuEntry>& MainMenu() {
   static const std::vector<plat::MenuEntry> menu = {
@@ -143,7 +143,7 @@ ViewerApp::ViewerApp(std::string path, PictureSize size) : CWinApp("tarnview"), 
 
 BOOL ViewerApp::InitInstance() {
   auto* frame = new ViewerFrame;
-  const CRect rect(40, 40, 40 + size_.width + 2 * kMargin, 40 + size_.height + 2 * kMargin);
+  const CRect rect(40, 40, 40 + size_.width + kMarginX, 40 + size_.height + kMarginY);
   if (!frame->LoadFrame(0, WS_OVERLAPPEDWINDOW, nullptr, nullptr, &rect)) return FALSE;
   frame->SetWindowText("tarnview");
   m_pMainWnd = frame;

@@ -378,6 +378,9 @@ void QtBackend::RealizeOne(HWND window) {
       PlaceWidget(window);
       entry.outer->activateWindow();
     }
+    // A sub-window's title and borders are known once it is shown: placed
+    // again, so that its client area has the window's size.
+    if (entry.kind == WidgetKind::mdiChild) PlaceWidget(window);
   }
   syncing = false;
   // A window's first appearance paints it.
