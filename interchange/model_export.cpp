@@ -118,24 +118,13 @@ struct Linear {
 // The device that collects what a picture draws. It keeps the transform
 // stack and the current material as a drawing device does and checks only
 // what keeps it sound (a pop of the last frame or material is refused).
-class CollectorDevice final : public IRenderDevX {
+class CollectorDevice final : public CRenderDevNull {
  public:
   std::vector<MaterialRecord> materials;
   std::vector<MeshBuilder> meshes;
 
-  HRESULT QueryInterface(REFIID, void** object) override {
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return 1; }
-  ULONG Release() override { return 1; }
   WORD DeviceKinds() override { return RDX_KIND_ARCHIVE; }
-  DWORD SupportedOptions(DWORD requested) override { return requested; }
   HRESULT Specific(DWORD, void*) override { return ITF_E_INVALIDSPEC; }
-  HRESULT Attach(const RenderDevAttach*) override { return S_OK; }
-  BOOL IsReady() override { return TRUE; }
-  DWORD Options(DWORD options) override { return options; }
-  HRESULT Viewport(const RECT*) override { return S_OK; }
   HRESULT BeginDraw(DWORD* key) override {
     if (key) *key = 2;
     xfms_.assign(1, CXfm4x4f());
@@ -143,25 +132,18 @@ class CollectorDevice final : public IRenderDevX {
     materialStack_.assign(1, DefaultMaterial());
     return S_OK;
   }
-  HRESULT EndDraw(DWORD) override { return S_OK; }
   HRESULT BeginUpdate(DWORD* key, WORD, WORD, WORD) override {
     if (key) *key = 1;
     return S_OK;
   }
-  HRESULT EndUpdate(DWORD) override { return S_OK; }
-  HRESULT Clear(const CRGBf*) override { return S_OK; }
   HRESULT Camera(const CTarnCamera*, const CUnitV3f* axisMap) override {
     if (axisMap) std::copy(axisMap, axisMap + 3, axisMap_);
     return S_OK;
   }
-  HRESULT RealizePalette() override { return S_OK; }
-  HRESULT BeginGroup(const wchar_t*) override { return S_OK; }
-  HRESULT EndGroup(const wchar_t*) override { return S_OK; }
   HRESULT BeginSection(DWORD* key, DWORD, DWORD, DWORD, DWORD) override {
     if (key) *key = ++sections_;
     return S_OK;
   }
-  HRESULT EndSection(DWORD) override { return S_OK; }
   HRESULT PushAxes(const CUnitV3f* axes, WORD) override {
     PushXfm();
     if (axes) {
@@ -213,10 +195,6 @@ class CollectorDevice final : public IRenderDevX {
     if (m) materialStack_.back() = MaterialIndex(m);
     return S_OK;
   }
-  HRESULT BeginLights() override { return S_OK; }
-  HRESULT EndLights() override { return S_OK; }
-  HRESULT AddLight(const CTarnLight*) override { return S_OK; }
-  HRESULT LightTag(const wchar_t*) override { return S_OK; }
   HRESULT Points(int count, const CPoint3f* const* points, const CRGBf* const* colours) override {
     for (int i = 0; i < count && points; ++i) {
       if (!points[i]) break;
@@ -225,7 +203,6 @@ class CollectorDevice final : public IRenderDevX {
     return S_OK;
   }
   HRESULT Lines(int, const CLine3f* const*) override { return S_OK; }  // unbounded: no place in a model
-  HRESULT Halflines(int, const CLine3f* const*) override { return S_OK; }
   HRESULT Grid(const CTarnGrid*, float, const CTarnMaterial*, const CTarnMaterial*, const CTarnMaterial*) override {
     return S_OK;  // the viewer's aid, not part of the model
   }
@@ -246,7 +223,6 @@ class CollectorDevice final : public IRenderDevX {
                const CPoint3f* const*) override {
     return E_NOTIMPL;
   }
-  HRESULT Reserved(DWORD) override { return E_NOTIMPL; }
 
   // Whether polygons are split into triangle fans (for the formats that take
   // triangles only).

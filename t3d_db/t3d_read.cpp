@@ -109,29 +109,29 @@ void VertexArray<T>::PointOptional(int count, CNodeArena& arena) {
 void CT3dCallNode::Read(CArchive& ar) { ReadRecord(ar, nullptr, 0); }
 
 void CT3dOptionsNode::Read(CArchive& ar) {
-  Entry entries[] = {{SaveCode(kKindDword, 1), &options}};
+  Entry entries[] = {{EntryCode(kOptions, "options"), &options}};
   ReadRecord(ar, entries, 1);
 }
 
 void CT3dViewportNode::Read(CArchive& ar) {
-  Entry entries[] = {{SaveCode(kKindRect, 1), &rect}};
+  Entry entries[] = {{EntryCode(kViewport, "rectangle"), &rect}};
   ReadRecord(ar, entries, 1);
 }
 
 void CT3dBeginUpdateNode::Read(CArchive& ar) {
-  Entry entries[] = {{SaveCode(kKindWord, 1), &values[0]},
-                     {SaveCode(kKindWord, 2), &values[1]},
-                     {SaveCode(kKindWord, 3), &values[2]}};
+  Entry entries[] = {{EntryCode(kBeginUpdate, "value 1"), &values[0]},
+                     {EntryCode(kBeginUpdate, "value 2"), &values[1]},
+                     {EntryCode(kBeginUpdate, "value 3"), &values[2]}};
   ReadRecord(ar, entries, 3);
 }
 
 void CT3dClearNode::Read(CArchive& ar) {
-  Entry entries[] = {{SaveCode(kKindColour, 1), &background}};
+  Entry entries[] = {{EntryCode(kClear, "background"), &background}};
   ReadRecord(ar, entries, 1);
 }
 
 void CT3dCameraNode::Read(CArchive& ar) {
-  Entry entries[] = {{SaveCode(kKindCamera, 1), &camera}, {SaveCode(kKindVectors, 2), &axisMap.desc}};
+  Entry entries[] = {{EntryCode(kCamera, "camera"), &camera}, {EntryCode(kCamera, "axis map"), &axisMap.desc}};
   ReadRecord(ar, entries, 2);
   if (camera && !camera->IsKindOf(RUNTIME_CLASS(CTarnCamera))) {
     delete camera;
@@ -140,57 +140,58 @@ void CT3dCameraNode::Read(CArchive& ar) {
 }
 
 void CT3dTextNode::Read(CArchive& ar) {
-  Entry entries[] = {{SaveCode(kKindText, 1), &text}};
+  Entry entries[] = {{EntryCode(kBeginGroup, "name"), &text}};
   ReadRecord(ar, entries, 1);
 }
 
 void CT3dBeginSectionNode::Read(CArchive& ar) {
-  Entry entries[] = {{SaveCode(kKindDword, 1), &values[0]},
-                     {SaveCode(kKindDword, 2), &values[1]},
-                     {SaveCode(kKindDword, 3), &values[2]},
-                     {SaveCode(kKindDword, 4), &values[3]},
-                     {SaveCode(kKindDword, 5), &section}};
+  Entry entries[] = {{EntryCode(kBeginSection, "value 1"), &values[0]},
+                     {EntryCode(kBeginSection, "value 2"), &values[1]},
+                     {EntryCode(kBeginSection, "value 3"), &values[2]},
+                     {EntryCode(kBeginSection, "value 4"), &values[3]},
+                     {EntryCode(kBeginSection, "section"), &section}};
   ReadRecord(ar, entries, 5);
 }
 
 void CT3dEndSectionNode::Read(CArchive& ar) {
-  Entry entries[] = {{SaveCode(kKindDword, 1), &key}};
+  Entry entries[] = {{EntryCode(kEndSection, "key"), &key}};
   ReadRecord(ar, entries, 1);
 }
 
 void CT3dXfmNode::Read(CArchive& ar) {
-  Entry entries[] = {{SaveCode(kKindMatrix, 1), &matrix}};
+  Entry entries[] = {{EntryCode(kConcatXfm, "matrix"), &matrix}};
   ReadRecord(ar, entries, 1);
 }
 
 void CT3dAxesNode::Read(CArchive& ar) {
-  Entry entries[] = {{SaveCode(kKindVectors, 1), &axes.desc}, {SaveCode(kKindWord, 2), &orientation}};
+  Entry entries[] = {{EntryCode(kPushAxes, "axes"), &axes.desc}, {EntryCode(kPushAxes, "orientation"), &orientation}};
   ReadRecord(ar, entries, 2);
 }
 
 void CT3dMaterialNode::Read(CArchive& ar) {
-  Entry entries[] = {{SaveCode(kKindMaterial, 1), &material.read},
-                     {SaveCode(kKindDword, 2), &material.reference}};
+  Entry entries[] = {{EntryCode(kPushMaterial, "material"), &material.read},
+                     {EntryCode(kPushMaterial, "reference"), &material.reference}};
   ReadRecord(ar, entries, 2);
   material.CheckRead();
 }
 
 void CT3dLightNode::Read(CArchive& ar) {
-  Entry entries[] = {{SaveCode(kKindLight, 1), &light.read}, {SaveCode(kKindDword, 2), &light.reference}};
+  Entry entries[] = {{EntryCode(kAddLight, "light"), &light.read},
+                     {EntryCode(kAddLight, "reference"), &light.reference}};
   ReadRecord(ar, entries, 2);
   light.CheckRead();
 }
 
 void CT3dGridNode::Read(CArchive& ar) {
-  Entry entries[] = {{SaveCode(kKindGrid, 1), &grid.read},
-                     {SaveCode(kKindDword, 2), &grid.reference},
-                     {SaveCode(kKindFloat, 3), &axisSize},
-                     {SaveCode(kKindMaterial, 4), &materials[0].read},
-                     {SaveCode(kKindDword, 5), &materials[0].reference},
-                     {SaveCode(kKindMaterial, 6), &materials[1].read},
-                     {SaveCode(kKindDword, 7), &materials[1].reference},
-                     {SaveCode(kKindMaterial, 8), &materials[2].read},
-                     {SaveCode(kKindDword, 9), &materials[2].reference}};
+  Entry entries[] = {{EntryCode(kGrid, "grid"), &grid.read},
+                     {EntryCode(kGrid, "grid reference"), &grid.reference},
+                     {EntryCode(kGrid, "axis size"), &axisSize},
+                     {EntryCode(kGrid, "axis material"), &materials[0].read},
+                     {EntryCode(kGrid, "axis material reference"), &materials[0].reference},
+                     {EntryCode(kGrid, "major material"), &materials[1].read},
+                     {EntryCode(kGrid, "major material reference"), &materials[1].reference},
+                     {EntryCode(kGrid, "minor material"), &materials[2].read},
+                     {EntryCode(kGrid, "minor material reference"), &materials[2].reference}};
   ReadRecord(ar, entries, 9);
   grid.CheckRead();
   for (auto& m : materials) m.CheckRead();
@@ -199,18 +200,21 @@ void CT3dGridNode::Read(CArchive& ar) {
 void CT3dVertexNode::Read(CArchive& ar) {
   if (Id() == kMesh) {
     const ULONGLONG start = ar.Tell();
-    Entry entries[] = {{SaveCode(kKindWord, 1), &rows},          {SaveCode(kKindWord, 2), &columns},
-                       {SaveCode(kKindPoints, 3), &points.data},  {SaveCode(kKindVectors, 4), &colours.data},
-                       {SaveCode(kKindVectors, 5), &normals.data}, {SaveCode(kKindPoints, 6), &extra.data}};
+    Entry entries[] = {{EntryCode(kMesh, "rows"), &rows},
+                       {EntryCode(kMesh, "columns"), &columns},
+                       {EntryCode(kMesh, "points"), &points.data},
+                       {EntryCode(kMesh, "colours"), &colours.data},
+                       {EntryCode(kMesh, "normals"), &normals.data},
+                       {EntryCode(kMesh, "extra points"), &extra.data}};
     ReadRecord(ar, entries, 6);
     const long long cells = static_cast<long long>(rows) * columns;
     if (cells > points.Count()) ThrowDamaged(ar, start, "a mesh with fewer points than rows x columns");
     vertexCount = static_cast<int>(cells);
   } else {
-    Entry entries[] = {{SaveCode(kKindPoints, 1), &points.data},
-                       {SaveCode(kKindVectors, 2), &colours.data},
-                       {SaveCode(kKindVectors, 3), &normals.data},
-                       {SaveCode(kKindPoints, 4), &extra.data}};
+    Entry entries[] = {{EntryCode(kPolygon, "points"), &points.data},
+                       {EntryCode(kPolygon, "colours"), &colours.data},
+                       {EntryCode(kPolygon, "normals"), &normals.data},
+                       {EntryCode(kPolygon, "extra points"), &extra.data}};
     // Points and Polyline carry no normals and extra points.
     const bool polygon = Id() == kPolygon || Id() == kPolygon2;
     ReadRecord(ar, entries, polygon ? 4 : 2);
@@ -224,7 +228,7 @@ void CT3dVertexNode::Read(CArchive& ar) {
 }
 
 void CT3dLinesNode::Read(CArchive& ar) {
-  Entry entries[] = {{SaveCode(kKindLines, 1), &lines.data}};
+  Entry entries[] = {{EntryCode(kLines, "lines"), &lines.data}};
   ReadRecord(ar, entries, 1);
   lines.PointAll(lines.Count(), db->Arena());
 }

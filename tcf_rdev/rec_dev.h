@@ -5,6 +5,8 @@
 // Release.
 #pragma once
 
+#include <cstddef>
+
 #include "plat/rect.h"
 #include "tarn/dev_server.h"
 #include "tarn/renddevx.h"
@@ -81,8 +83,14 @@ class CRecordDev final : public IRenderDevX {
   HRESULT NeedUpdateNotDraw() const { return brackets_.NeedUpdateNotDraw(); }
   HRESULT NeedDraw() const { return brackets_.NeedDraw(); }
 
-  // Writes one record of the stream.
+  // Writes one record of the stream, whole: the record's entries, in the
+  // order of its layout (tarn/t3d_stream.h).
   void Write(DWORD id, CSaveTable::Entry* entries, WORD count);
+  template <std::size_t N>
+  void Write(DWORD id, CSaveTable::Entry (&entries)[N]) {
+    Write(id, entries, static_cast<WORD>(N));
+  }
+  void Write(DWORD id) { Write(id, nullptr, 0); }
   // Writes the end record while an archive is attached and clears the attachment.
   void Detach();
   // The record of a call that passes one scene object: the object, or null

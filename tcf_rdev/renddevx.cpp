@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -116,7 +117,10 @@ HRESULT CRecordDev::NeedAttached() const {
   return archive_ ? S_OK : ITF_E_NOTATTACHED;
 }
 
-void CRecordDev::Write(DWORD id, Entry* entries, WORD count) { *archive_ << CSaveTable(id, count, entries); }
+void CRecordDev::Write(DWORD id, Entry* entries, WORD count) {
+  ASSERT(count == EntryCount(id));  // a record is written whole
+  *archive_ << CSaveTable(id, count, entries);
+}
 
 void CRecordDev::Detach() {
   CArchive* archive = archive_;
@@ -160,8 +164,8 @@ BOOL CRecordDev::IsReady() {
 
 DWORD CRecordDev::Options(DWORD options) {
   if (archive_) {
-    Entry entries[] = {{SaveCode(kKindDword, 1), &options}};
-    Write(kOptions, entries, 1);
+    Entry entries[] = {{EntryCode(kOptions, "options"), &options}};
+    Write(kOptions, entries);
   }
   options_ = options;
   return options_;
@@ -173,8 +177,8 @@ HRESULT CRecordDev::Viewport(const RECT* rect) {
   if (const HRESULT hr = NeedAttached(); hr != S_OK) return hr;
   if (!rect) return E_POINTER;
   RECT copy = *rect;
-  Entry entries[] = {{SaveCode(kKindRect, 1), &copy}};
-  Write(kViewport, entries, 1);
+  Entry entries[] = {{EntryCode(kViewport, "rectangle"), &copy}};
+  Write(kViewport, entries);
   viewport_ = copy;
   return S_OK;
 }
@@ -188,8 +192,10 @@ HRESULT CRecordDev::BeginUpdate(DWORD* key, WORD a, WORD b, WORD c) {
   if (brackets_.inUpdate) return ITF_E_INUPDATE;
   if (pictureDone_) return E_FAIL;
   if (!key) return E_POINTER;
-  Entry entries[] = {{SaveCode(kKindWord, 1), &a}, {SaveCode(kKindWord, 2), &b}, {SaveCode(kKindWord, 3), &c}};
-  Write(kBeginUpdate, entries, 3);
+  Entry entries[] = {{EntryCode(kBeginUpdate, "value 1"), &a},
+                     {EntryCode(kBeginUpdate, "value 2"), &b},
+                     {EntryCode(kBeginUpdate, "value 3"), &c}};
+  Write(kBeginUpdate, entries);
   brackets_.inUpdate = 1;
   sectionCounter_ = 0;
   *key = UpdateKey();
@@ -200,7 +206,7 @@ HRESULT CRecordDev::EndUpdate(DWORD key) {
   if (const HRESULT hr = NeedUpdateNotDraw(); hr != S_OK) return hr;
   ASSERT(key == UpdateKey());
   if (key != UpdateKey()) return ITF_E_BADKEY;
-  Write(kEndUpdate, nullptr, 0);
+  Write(kEndUpdate);
   brackets_.inUpdate = 0;
   pictureDone_ = 1;
   return S_OK;
@@ -209,7 +215,7 @@ HRESULT CRecordDev::EndUpdate(DWORD key) {
 HRESULT CRecordDev::BeginDraw(DWORD* key) {
   if (const HRESULT hr = NeedUpdateNotDraw(); hr != S_OK) return hr;
   if (!key) return E_POINTER;
-  Write(kBeginDraw, nullptr, 0);
+  Write(kBeginDraw);
   brackets_.inDraw = 1;
   *key = DrawKey();
   return S_OK;
@@ -219,7 +225,7 @@ HRESULT CRecordDev::EndDraw(DWORD key) {
   if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
   ASSERT(key == DrawKey());
   if (key != DrawKey()) return ITF_E_BADKEY;
-  Write(kEndDraw, nullptr, 0);
+  Write(kEndDraw);
   brackets_.inDraw = 0;
   return S_OK;
 }
@@ -228,8 +234,8 @@ HRESULT CRecordDev::Clear(const CRGBf* background) {
   if (const HRESULT hr = NeedUpdateNotDraw(); hr != S_OK) return hr;
   if (!background) return E_POINTER;
   CRGBf colour = *background;
-  Entry entries[] = {{SaveCode(kKindColour, 1), &colour}};
-  Write(kClear, entries, 1);
+  Entry entries[] = {{EntryCode(kClear, "background"), &colour}};
+  Write(kClear, entries);
   return S_OK;
 }
 
@@ -237,8 +243,8 @@ HRESULT CRecordDev::Camera(const CTarnCamera* camera, const CUnitV3f* axisMap) {
   if (const HRESULT hr = NeedUpdateNotDraw(); hr != S_OK) return hr;
   CTarnObj* object = ObjectVariable(camera);
   CSaveArray axes{static_cast<WORD>(axisMap ? 3 : 0), const_cast<CUnitV3f*>(axisMap)};
-  Entry entries[] = {{SaveCode(kKindCamera, 1), &object}, {SaveCode(kKindVectors, 2), &axes}};
-  Write(kCamera, entries, 2);
+  Entry entries[] = {{EntryCode(kCamera, "camera"), &object}, {EntryCode(kCamera, "axis map"), &axes}};
+  Write(kCamera, entries);
   return S_OK;
 }
 
@@ -255,8 +261,9 @@ HRESULT CRecordDev::WriteText(DWORD id, const wchar_t* text) {
   ASSERT(units <= kMaxCount);
   if (units > kMaxCount) return E_INVALIDARG;
   CSaveArray desc{static_cast<WORD>(text ? std::wcslen(text) + 1 : 0), const_cast<wchar_t*>(text)};
-  Entry entries[] = {{SaveCode(kKindText, 1), &desc}};
-  Write(id, entries, 1);
+  // BeginGroup, EndGroup and LightTag hold the same entry.
+  Entry entries[] = {{EntryCode(kBeginGroup, "name"), &desc}};
+  Write(id, entries);
   return S_OK;
 }
 
@@ -279,12 +286,12 @@ HRESULT CRecordDev::BeginSection(DWORD* key, DWORD a, DWORD b, DWORD c, DWORD d)
   if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
   if (!key) return E_POINTER;
   DWORD section = sectionCounter_ + 1;
-  Entry entries[] = {{SaveCode(kKindDword, 1), &a},
-                     {SaveCode(kKindDword, 2), &b},
-                     {SaveCode(kKindDword, 3), &c},
-                     {SaveCode(kKindDword, 4), &d},
-                     {SaveCode(kKindDword, 5), &section}};
-  Write(kBeginSection, entries, 5);
+  Entry entries[] = {{EntryCode(kBeginSection, "value 1"), &a},
+                     {EntryCode(kBeginSection, "value 2"), &b},
+                     {EntryCode(kBeginSection, "value 3"), &c},
+                     {EntryCode(kBeginSection, "value 4"), &d},
+                     {EntryCode(kBeginSection, "section"), &section}};
+  Write(kBeginSection, entries);
   sectionCounter_ = section;
   *key = section;
   return S_OK;
@@ -292,8 +299,8 @@ HRESULT CRecordDev::BeginSection(DWORD* key, DWORD a, DWORD b, DWORD c, DWORD d)
 
 HRESULT CRecordDev::EndSection(DWORD key) {
   if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
-  Entry entries[] = {{SaveCode(kKindDword, 1), &key}};
-  Write(kEndSection, entries, 1);
+  Entry entries[] = {{EntryCode(kEndSection, "key"), &key}};
+  Write(kEndSection, entries);
   return S_OK;
 }
 
@@ -303,20 +310,20 @@ HRESULT CRecordDev::EndSection(DWORD key) {
 HRESULT CRecordDev::PushAxes(const CUnitV3f* axes, WORD orientation) {
   if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
   CSaveArray vectors{static_cast<WORD>(axes ? 3 : 0), const_cast<CUnitV3f*>(axes)};
-  Entry entries[] = {{SaveCode(kKindVectors, 1), &vectors}, {SaveCode(kKindWord, 2), &orientation}};
-  Write(kPushAxes, entries, 2);
+  Entry entries[] = {{EntryCode(kPushAxes, "axes"), &vectors}, {EntryCode(kPushAxes, "orientation"), &orientation}};
+  Write(kPushAxes, entries);
   return S_OK;
 }
 
 HRESULT CRecordDev::PushXfm() {
   if (const HRESULT hr = NeedAttached(); hr != S_OK) return hr;
-  Write(kPushXfm, nullptr, 0);
+  Write(kPushXfm);
   return S_OK;
 }
 
 HRESULT CRecordDev::PopXfm() {
   if (const HRESULT hr = NeedAttached(); hr != S_OK) return hr;
-  Write(kPopXfm, nullptr, 0);
+  Write(kPopXfm);
   return S_OK;
 }
 
@@ -324,8 +331,8 @@ HRESULT CRecordDev::ConcatXfm(const CXfm4x4f* m) {
   if (const HRESULT hr = NeedAttached(); hr != S_OK) return hr;
   if (!m) return E_POINTER;
   CXfm4x4f matrix = *m;
-  Entry entries[] = {{SaveCode(kKindMatrix, 1), &matrix}};
-  Write(kConcatXfm, entries, 1);
+  Entry entries[] = {{EntryCode(kConcatXfm, "matrix"), &matrix}};
+  Write(kConcatXfm, entries);
   return S_OK;
 }
 
@@ -333,8 +340,8 @@ HRESULT CRecordDev::SetXfm(const CXfm4x4f* m) {
   if (const HRESULT hr = NeedAttached(); hr != S_OK) return hr;
   if (!m) return E_POINTER;
   CXfm4x4f matrix = *m;
-  Entry entries[] = {{SaveCode(kKindMatrix, 1), &matrix}};
-  Write(kSetXfm, entries, 1);
+  Entry entries[] = {{EntryCode(kSetXfm, "matrix"), &matrix}};
+  Write(kSetXfm, entries);
   return S_OK;
 }
 
@@ -370,8 +377,10 @@ HRESULT CRecordDev::WriteMaterialCall(DWORD id, const CTarnMaterial* material) {
   if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
   ObjectEntry e = MaterialEntry(material);
   CTarnObj* object = ObjectVariable(e.object);
-  Entry entries[] = {{SaveCode(kKindMaterial, 1), &object}, {SaveCode(kKindDword, 2), &e.reference}};
-  Write(id, entries, 2);
+  // PushMaterial and SetMaterial hold the same entries.
+  Entry entries[] = {{EntryCode(kPushMaterial, "material"), &object},
+                     {EntryCode(kPushMaterial, "reference"), &e.reference}};
+  Write(id, entries);
   return S_OK;
 }
 
@@ -381,19 +390,19 @@ HRESULT CRecordDev::SetMaterial(const CTarnMaterial* material) { return WriteMat
 
 HRESULT CRecordDev::PopMaterial() {
   if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
-  Write(kPopMaterial, nullptr, 0);
+  Write(kPopMaterial);
   return S_OK;
 }
 
 HRESULT CRecordDev::BeginLights() {
   if (const HRESULT hr = NeedAttached(); hr != S_OK) return hr;
-  Write(kBeginLights, nullptr, 0);
+  Write(kBeginLights);
   return S_OK;
 }
 
 HRESULT CRecordDev::EndLights() {
   if (const HRESULT hr = NeedAttached(); hr != S_OK) return hr;
-  Write(kEndLights, nullptr, 0);
+  Write(kEndLights);
   return S_OK;
 }
 
@@ -401,8 +410,8 @@ HRESULT CRecordDev::AddLight(const CTarnLight* light) {
   if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
   ObjectEntry e = LightEntry(light);
   CTarnObj* object = ObjectVariable(e.object);
-  Entry entries[] = {{SaveCode(kKindLight, 1), &object}, {SaveCode(kKindDword, 2), &e.reference}};
-  Write(kAddLight, entries, 2);
+  Entry entries[] = {{EntryCode(kAddLight, "light"), &object}, {EntryCode(kAddLight, "reference"), &e.reference}};
+  Write(kAddLight, entries);
   return S_OK;
 }
 
@@ -413,12 +422,16 @@ HRESULT CRecordDev::Grid(const CTarnGrid* grid, float axisSize, const CTarnMater
   ObjectEntry m[3] = {MaterialEntry(axisMaterial), MaterialEntry(majorMaterial), MaterialEntry(minorMaterial)};
   CTarnObj* objects[4] = {ObjectVariable(g.object), ObjectVariable(m[0].object), ObjectVariable(m[1].object),
                           ObjectVariable(m[2].object)};
-  Entry entries[] = {{SaveCode(kKindGrid, 1), &objects[0]},     {SaveCode(kKindDword, 2), &g.reference},
-                     {SaveCode(kKindFloat, 3), &axisSize},      {SaveCode(kKindMaterial, 4), &objects[1]},
-                     {SaveCode(kKindDword, 5), &m[0].reference}, {SaveCode(kKindMaterial, 6), &objects[2]},
-                     {SaveCode(kKindDword, 7), &m[1].reference}, {SaveCode(kKindMaterial, 8), &objects[3]},
-                     {SaveCode(kKindDword, 9), &m[2].reference}};
-  Write(kGrid, entries, 9);
+  Entry entries[] = {{EntryCode(kGrid, "grid"), &objects[0]},
+                     {EntryCode(kGrid, "grid reference"), &g.reference},
+                     {EntryCode(kGrid, "axis size"), &axisSize},
+                     {EntryCode(kGrid, "axis material"), &objects[1]},
+                     {EntryCode(kGrid, "axis material reference"), &m[0].reference},
+                     {EntryCode(kGrid, "major material"), &objects[2]},
+                     {EntryCode(kGrid, "major material reference"), &m[1].reference},
+                     {EntryCode(kGrid, "minor material"), &objects[3]},
+                     {EntryCode(kGrid, "minor material reference"), &m[2].reference}};
+  Write(kGrid, entries);
   return S_OK;
 }
 
@@ -470,17 +483,18 @@ HRESULT CRecordDev::WriteVertices(DWORD id, int rows, int columns, int count, co
   CSaveArray pa = ArrayOf(p), ca = ArrayOf(c), na = ArrayOf(n), xa = ArrayOf(x);
   if (id == kMesh) {
     WORD r = static_cast<WORD>(rows), k = static_cast<WORD>(columns);
-    Entry entries[] = {{SaveCode(kKindWord, 1), &r},     {SaveCode(kKindWord, 2), &k},
-                       {SaveCode(kKindPoints, 3), &pa},  {SaveCode(kKindVectors, 4), &ca},
-                       {SaveCode(kKindVectors, 5), &na}, {SaveCode(kKindPoints, 6), &xa}};
-    Write(id, entries, 6);
+    Entry entries[] = {{EntryCode(kMesh, "rows"), &r},     {EntryCode(kMesh, "columns"), &k},
+                       {EntryCode(kMesh, "points"), &pa},  {EntryCode(kMesh, "colours"), &ca},
+                       {EntryCode(kMesh, "normals"), &na}, {EntryCode(kMesh, "extra points"), &xa}};
+    Write(id, entries);
   } else {
-    Entry entries[] = {{SaveCode(kKindPoints, 1), &pa},
-                       {SaveCode(kKindVectors, 2), &ca},
-                       {SaveCode(kKindVectors, 3), &na},
-                       {SaveCode(kKindPoints, 4), &xa}};
-    const bool polygon = id == kPolygon || id == kPolygon2;
-    Write(id, entries, polygon ? 4 : 2);
+    // Points and Polyline hold the first entries of a polygon's.
+    Entry entries[] = {{EntryCode(kPolygon, "points"), &pa},
+                       {EntryCode(kPolygon, "colours"), &ca},
+                       {EntryCode(kPolygon, "normals"), &na},
+                       {EntryCode(kPolygon, "extra points"), &xa}};
+    static_assert(EntryCount(kPolygon) == std::size(entries));
+    Write(id, entries, static_cast<WORD>(EntryCount(id)));
   }
   return S_OK;
 }
@@ -508,8 +522,9 @@ HRESULT CRecordDev::WriteLineRecord(DWORD id, int count, const CLine3f* const* l
     return E_OUTOFMEMORY;
   }
   CSaveArray la = ArrayOf(l);
-  Entry entries[] = {{SaveCode(kKindLines, 1), &la}};
-  Write(id, entries, 1);
+  // Lines and Halflines hold the same entry.
+  Entry entries[] = {{EntryCode(kLines, "lines"), &la}};
+  Write(id, entries);
   return S_OK;
 }
 

@@ -1,8 +1,9 @@
 // The demo scene: a document whose environment holds its materials, lights and
 // a perspective camera above the floor grid, and which draws a lit cube, a
-// pyramid, a ring of points and a spiral line; the demo command draws it
-// through a view on a headless window into a picture and records the view's
-// frame as a T3D file.
+// pyramid, a ring of points and a spiral line, lit also by a spot light; its
+// view draws a jack on the cube and a light jack on the spot light with the
+// grid. The demo command draws it through that view on a headless window into
+// a picture and records the view's frame as a T3D file.
 #include "demo.h"
 
 #include <cmath>
@@ -21,8 +22,11 @@
 #include "tarn/material.h"
 #include "tarn/rendenv.h"
 #include "tarn/save_tbl.h"
+#include "tarn/scp3d.h"
 #include "tarn/t3d_stream.h"
 #include "tarn/view.h"
+
+#include "demo_scene.h"
 
 namespace tarnview {
 
@@ -57,6 +61,18 @@ class DemoDocument : public CTarnDoc {
     marks->LineColor(CRGBf(1.0f, 1.0f, 1.0f));
     marks->LineWidth(2.0f);
     marks_ = env.MaterialNew(marks);
+    auto* jack = new CTarnMaterial;
+    jack->Name(L"jack");
+    jack->PointColor(demo::kJackColor);
+    jack->PointSize(demo::kJackPointSize);
+    jack->LineColor(demo::kJackColor);
+    jack->LineWidth(2.0f);
+    jack_ = env.MaterialNew(jack);
+    auto* figure = new CTarnMaterial;
+    figure->Name(L"spot figure");
+    figure->LineColor(demo::kFigureColor);
+    figure->LineWidth(1.0f);
+    figure_ = env.MaterialNew(figure);
 
     auto* fill = new CTarnLight;
     fill->Name(L"fill");
@@ -67,29 +83,42 @@ class DemoDocument : public CTarnDoc {
     sun->Name(L"sun");
     sun->Type(CTarnLight::kDirectional);
     sun_ = env.LightNew(sun);
+    auto* spot = new CTarnLight;
+    spot->Name(L"spot");
+    spot->Type(CTarnLight::kSpot);
+    spot->Intensity(CRGBf(0.7f, 0.6f, 0.45f));
+    spot->SpotCutoff(CAngle(CAngle::degrees, 25.0f));
+    spot->SpotExp(4.0f);
+    spot_ = env.LightNew(spot);
+
+    cubeJack_.Resize(demo::kCubeJackSize);
+    spotJack_.Resize(demo::kSpotJackSize);
 
     env.Background(CRGBf(0.12f, 0.14f, 0.2f), FALSE, nullptr);
-    // The camera's own frame has its up vector along -z at elevation 0: the
-    // axis map turns it half round x so that the world's z points up.
-    const CUnitV3f zUp[3] = {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
-    env.AxisMap(zUp, FALSE, nullptr);
+    env.AxisMap(demo::kAxisMap, FALSE, nullptr);
     CTarnCamera camera;
-    camera.Name(L"demo view");
-    camera.CamType(0x00000040);  // perspective, looking at the target
-    camera.Target(CPoint3f(0.1f, 0.0f, -0.7f));  // in the camera's frame: 0.7 above the floor
-    camera.Plan(CAngle(2, 30.0f));
-    camera.Elevation(CAngle(2, 28.0f));
-    camera.EyeDistance(9.0f);
-    camera.Width(6.5f);
-    camera.Aspect(static_cast<float>(size.height) / static_cast<float>(size.width));
-    camera.Hither(-6.0f);
-    camera.Yon(12.0f);
+    demo::Camera(camera, static_cast<float>(size.height) / static_cast<float>(size.width));
     env.OleCamera(camera, FALSE, nullptr);
   }
 
-  bool Complete() const { return red_ && gold_ && marks_ && fill_ && sun_; }
+  bool Complete() const { return red_ && gold_ && marks_ && jack_ && figure_ && fill_ && sun_ && spot_; }
 
   void OnDraw(IRenderDevX* d, CTarnView*) const override { DrawContent(d); }
+
+  // The jacks, each in the frame of what it moves: the cube's and the spot
+  // light's.
+  void DrawJacks(IRenderDevX* d) const {
+    const CXfm4x4f cube = demo::CubeXfm();
+    d->PushXfm();
+    d->ConcatXfm(&cube);
+    cubeJack_.OnDraw(d, jack_);
+    d->PopXfm();
+    const CXfm4x4f spot = demo::SpotXfm();
+    d->PushXfm();
+    d->ConcatXfm(&spot);
+    spotJack_.OnDraw(d, spot_, figure_, jack_);
+    d->PopXfm();
+  }
 
  private:
   void DrawContent(IRenderDevX* d) const {
@@ -107,14 +136,18 @@ class DemoDocument : public CTarnDoc {
     d->ConcatXfm(&turn);
     d->AddLight(sun_);
     d->PopXfm();
+    const CXfm4x4f spot = demo::SpotXfm();
+    d->PushXfm();
+    d->ConcatXfm(&spot);
+    d->AddLight(spot_);
+    d->PopXfm();
 
     d->BeginGroup(L"cube");
     d->PushMaterial(red_);
     d->PushXfm();
-    CXfm4x4f place;
-    place.Translate(-0.9f, -0.4f, 0.6f);
+    const CXfm4x4f place = demo::CubeXfm();
     d->ConcatXfm(&place);
-    Cube(d, 0.6f);
+    Cube(d, demo::kCubeHalf);
     d->PopXfm();
     d->PopMaterial();
     d->EndGroup(L"cube");
@@ -207,9 +240,27 @@ class DemoDocument : public CTarnDoc {
   const CTarnMaterial* red_ = nullptr;
   const CTarnMaterial* gold_ = nullptr;
   const CTarnMaterial* marks_ = nullptr;
+  const CTarnMaterial* jack_ = nullptr;
+  const CTarnMaterial* figure_ = nullptr;
   const CTarnLight* fill_ = nullptr;
   const CTarnLight* sun_ = nullptr;
+  const CTarnLight* spot_ = nullptr;
+  CS3dJack cubeJack_;
+  CS3dLgtJack spotJack_;
 };
+
+// The demo's view: the grid, then the document's jacks, as its interface.
+class DemoView : public CTarnView {
+  DECLARE_DYNCREATE(DemoView)
+
+ public:
+  void OnDrawInterface(IRenderDevX* device) const override {
+    CTarnView::OnDrawInterface(device);
+    if (const auto* document = dynamic_cast<const DemoDocument*>(TarnDoc())) document->DrawJacks(device);
+  }
+};
+
+IMPLEMENT_DYNCREATE(DemoView, CTarnView)
 
 // Records the view's frame through the recording device into `file`,
 // followed by the environment between its markers, as an exported T3D file.
@@ -277,7 +328,7 @@ int RunDemo(const Arguments& args, const Streams& streams) {
 
   std::string problem;
   // The document drawn by a view on a headless window, as an application's is.
-  PictureWindow window(document, RUNTIME_CLASS(CTarnView), args.size);
+  PictureWindow window(document, RUNTIME_CLASS(DemoView), args.size);
   HBITMAP bitmap = window.Capture(problem);
   if (!bitmap) return Failed(streams, picture, problem);
   bool written = false;

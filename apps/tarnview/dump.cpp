@@ -81,12 +81,20 @@ std::string Vertices(CArchive& ar, DWORD id) {
   Array points, colours, normals, extra;
   WORD rows = 0, columns = 0;
   if (id == kMesh) {
-    Read(ar, id, {{SaveCode(kKindWord, 1), &rows},           {SaveCode(kKindWord, 2), &columns},
-                  {SaveCode(kKindPoints, 3), &points.desc},   {SaveCode(kKindVectors, 4), &colours.desc},
-                  {SaveCode(kKindVectors, 5), &normals.desc}, {SaveCode(kKindPoints, 6), &extra.desc}});
+    Read(ar, id,
+         {{EntryCode(kMesh, "rows"), &rows},
+          {EntryCode(kMesh, "columns"), &columns},
+          {EntryCode(kMesh, "points"), &points.desc},
+          {EntryCode(kMesh, "colours"), &colours.desc},
+          {EntryCode(kMesh, "normals"), &normals.desc},
+          {EntryCode(kMesh, "extra points"), &extra.desc}});
   } else {
-    Read(ar, id, {{SaveCode(kKindPoints, 1), &points.desc}, {SaveCode(kKindVectors, 2), &colours.desc},
-                  {SaveCode(kKindVectors, 3), &normals.desc}, {SaveCode(kKindPoints, 4), &extra.desc}});
+    // Points and Polyline hold the first entries of a polygon's.
+    Read(ar, id,
+         {{EntryCode(kPolygon, "points"), &points.desc},
+          {EntryCode(kPolygon, "colours"), &colours.desc},
+          {EntryCode(kPolygon, "normals"), &normals.desc},
+          {EntryCode(kPolygon, "extra points"), &extra.desc}});
   }
   // A mesh draws rows x columns of the points: a file that has fewer is damaged.
   if (id == kMesh && static_cast<long long>(rows) * columns > points.Count())
@@ -102,11 +110,16 @@ std::string GridText(CArchive& ar) {
   Object grid, m[3];
   DWORD refs[4] = {};
   float size = 0;
-  Read(ar, kGrid, {{SaveCode(kKindGrid, 1), &grid.object},      {SaveCode(kKindDword, 2), &refs[0]},
-                   {SaveCode(kKindFloat, 3), &size},            {SaveCode(kKindMaterial, 4), &m[0].object},
-                   {SaveCode(kKindDword, 5), &refs[1]},         {SaveCode(kKindMaterial, 6), &m[1].object},
-                   {SaveCode(kKindDword, 7), &refs[2]},         {SaveCode(kKindMaterial, 8), &m[2].object},
-                   {SaveCode(kKindDword, 9), &refs[3]}});
+  Read(ar, kGrid,
+       {{EntryCode(kGrid, "grid"), &grid.object},
+        {EntryCode(kGrid, "grid reference"), &refs[0]},
+        {EntryCode(kGrid, "axis size"), &size},
+        {EntryCode(kGrid, "axis material"), &m[0].object},
+        {EntryCode(kGrid, "axis material reference"), &refs[1]},
+        {EntryCode(kGrid, "major material"), &m[1].object},
+        {EntryCode(kGrid, "major material reference"), &refs[2]},
+        {EntryCode(kGrid, "minor material"), &m[2].object},
+        {EntryCode(kGrid, "minor material reference"), &refs[3]}});
   return "grid " + ObjectText(grid, refs[0]) + Format(", axis size %g, materials ", size) +
          ObjectText(m[0], refs[1]) + ", " + ObjectText(m[1], refs[2]) + ", " + ObjectText(m[2], refs[3]);
 }
@@ -117,63 +130,72 @@ std::string Describe(CArchive& ar, DWORD id) {
   switch (id) {
     case kOptions: {
       DWORD options = 0;
-      Read(ar, id, {{SaveCode(kKindDword, 1), &options}});
+      Read(ar, id, {{EntryCode(kOptions, "options"), &options}});
       return Format("options 0x%06X", options);
     }
     case kViewport: {
       RECT r{0, 0, 0, 0};
-      Read(ar, id, {{SaveCode(kKindRect, 1), &r}});
+      Read(ar, id, {{EntryCode(kViewport, "rectangle"), &r}});
       return Format("rect (%d, %d, %d, %d)", r.left, r.top, r.right, r.bottom);
     }
     case kBeginUpdate: {
       WORD v[3] = {1, 1, 0};
-      Read(ar, id, {{SaveCode(kKindWord, 1), &v[0]}, {SaveCode(kKindWord, 2), &v[1]}, {SaveCode(kKindWord, 3), &v[2]}});
+      Read(ar, id,
+           {{EntryCode(kBeginUpdate, "value 1"), &v[0]},
+            {EntryCode(kBeginUpdate, "value 2"), &v[1]},
+            {EntryCode(kBeginUpdate, "value 3"), &v[2]}});
       return Format("values %u %u %u", v[0], v[1], v[2]);
     }
     case kClear: {
       CRGBf c(1, 1, 1);
-      Read(ar, id, {{SaveCode(kKindColour, 1), &c}});
+      Read(ar, id, {{EntryCode(kClear, "background"), &c}});
       return Format("colour (%g, %g, %g)", c.r, c.g, c.b);
     }
     case kCamera: {
       Object camera;
       Array axes;
-      Read(ar, id, {{SaveCode(kKindCamera, 1), &camera.object}, {SaveCode(kKindVectors, 2), &axes.desc}});
+      Read(ar, id, {{EntryCode(kCamera, "camera"), &camera.object}, {EntryCode(kCamera, "axis map"), &axes.desc}});
       return "camera " + ObjectText(camera, 0) + Format(", axis map %d vectors", axes.Count());
     }
     case kBeginGroup: case kEndGroup: case kLightTag: {
       Array text;
-      Read(ar, id, {{SaveCode(kKindText, 1), &text.desc}});
+      Read(ar, id, {{EntryCode(kBeginGroup, "name"), &text.desc}});
       return text.Count() ? Quoted(static_cast<const wchar_t*>(text.desc.elements)) : "no text";
     }
     case kBeginSection: {
       DWORD v[5] = {};
-      Read(ar, id, {{SaveCode(kKindDword, 1), &v[0]}, {SaveCode(kKindDword, 2), &v[1]}, {SaveCode(kKindDword, 3), &v[2]},
-                    {SaveCode(kKindDword, 4), &v[3]}, {SaveCode(kKindDword, 5), &v[4]}});
+      Read(ar, id,
+           {{EntryCode(kBeginSection, "value 1"), &v[0]},
+            {EntryCode(kBeginSection, "value 2"), &v[1]},
+            {EntryCode(kBeginSection, "value 3"), &v[2]},
+            {EntryCode(kBeginSection, "value 4"), &v[3]},
+            {EntryCode(kBeginSection, "section"), &v[4]}});
       return Format("section %u, values %u %u %u %u", v[4], v[0], v[1], v[2], v[3]);
     }
     case kEndSection: {
       DWORD key = 0;
-      Read(ar, id, {{SaveCode(kKindDword, 1), &key}});
+      Read(ar, id, {{EntryCode(kEndSection, "key"), &key}});
       return Format("key %u", key);
     }
     case kConcatXfm: case kSetXfm: {
       CXfm4x4f m;
-      Read(ar, id, {{SaveCode(kKindMatrix, 1), &m}});
+      Read(ar, id, {{EntryCode(kConcatXfm, "matrix"), &m}});
       return Format("translation (%g, %g, %g)", m[3].x, m[3].y, m[3].z);
     }
     case kPushAxes: {
       Array axes;
       WORD orientation = 0;
-      Read(ar, id, {{SaveCode(kKindVectors, 1), &axes.desc}, {SaveCode(kKindWord, 2), &orientation}});
+      Read(ar, id, {{EntryCode(kPushAxes, "axes"), &axes.desc}, {EntryCode(kPushAxes, "orientation"), &orientation}});
       return Format("axes %d, orientation %u", axes.Count(), orientation);
     }
     case kPushMaterial: case kSetMaterial: case kAddLight: {
       Object object;
       DWORD reference = 0;
-      Read(ar, id, {{SaveCode(id == kAddLight ? kKindLight : kKindMaterial, 1), &object.object},
-                    {SaveCode(kKindDword, 2), &reference}});
-      return (id == kAddLight ? "light " : "material ") + ObjectText(object, reference);
+      const bool light = id == kAddLight;
+      Read(ar, id,
+           {{light ? EntryCode(kAddLight, "light") : EntryCode(kPushMaterial, "material"), &object.object},
+            {light ? EntryCode(kAddLight, "reference") : EntryCode(kPushMaterial, "reference"), &reference}});
+      return (light ? "light " : "material ") + ObjectText(object, reference);
     }
     case kGrid:
       return GridText(ar);
@@ -181,7 +203,7 @@ std::string Describe(CArchive& ar, DWORD id) {
       return Vertices(ar, id);
     case kLines: case kHalflines: {
       Array lines;
-      Read(ar, id, {{SaveCode(kKindLines, 1), &lines.desc}});
+      Read(ar, id, {{EntryCode(kLines, "lines"), &lines.desc}});
       return Format("lines %d", lines.Count());
     }
     default:

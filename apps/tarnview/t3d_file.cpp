@@ -19,27 +19,10 @@ namespace {
 
 // A device that only notes the picture's background and camera as a stream
 // plays them (the first of each); every other call is accepted and dropped.
-class StreamProbe final : public IRenderDevX {
+class StreamProbe final : public CRenderDevNull {
  public:
   StreamLook look;
 
-  HRESULT QueryInterface(REFIID, void** object) override {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return 1; }
-  ULONG Release() override { return 1; }
-  WORD DeviceKinds() override { return 0; }
-  DWORD SupportedOptions(DWORD requested) override { return requested; }
-  HRESULT Specific(DWORD, void*) override { return S_OK; }
-  HRESULT Attach(const RenderDevAttach*) override { return S_OK; }
-  BOOL IsReady() override { return TRUE; }
-  DWORD Options(DWORD options) override { return options; }
-  HRESULT Viewport(const RECT*) override { return S_OK; }
-  HRESULT BeginDraw(DWORD*) override { return S_OK; }
-  HRESULT EndDraw(DWORD) override { return S_OK; }
-  HRESULT BeginUpdate(DWORD*, WORD, WORD, WORD) override { return S_OK; }
-  HRESULT EndUpdate(DWORD) override { return S_OK; }
   HRESULT Clear(const CRGBf* colour) override {
     if (colour && !look.hasBackground) {
       look.background = *colour;
@@ -54,43 +37,6 @@ class StreamProbe final : public IRenderDevX {
     }
     return S_OK;
   }
-  HRESULT RealizePalette() override { return S_OK; }
-  HRESULT BeginGroup(const wchar_t*) override { return S_OK; }
-  HRESULT EndGroup(const wchar_t*) override { return S_OK; }
-  HRESULT BeginSection(DWORD*, DWORD, DWORD, DWORD, DWORD) override { return S_OK; }
-  HRESULT EndSection(DWORD) override { return S_OK; }
-  HRESULT PushAxes(const CUnitV3f*, WORD) override { return S_OK; }
-  HRESULT PushXfm() override { return S_OK; }
-  HRESULT PopXfm() override { return S_OK; }
-  HRESULT ConcatXfm(const CXfm4x4f*) override { return S_OK; }
-  HRESULT SetXfm(const CXfm4x4f*) override { return S_OK; }
-  HRESULT PushMaterial(const CTarnMaterial*) override { return S_OK; }
-  HRESULT PopMaterial() override { return S_OK; }
-  HRESULT SetMaterial(const CTarnMaterial*) override { return S_OK; }
-  HRESULT BeginLights() override { return S_OK; }
-  HRESULT EndLights() override { return S_OK; }
-  HRESULT AddLight(const CTarnLight*) override { return S_OK; }
-  HRESULT LightTag(const wchar_t*) override { return S_OK; }
-  HRESULT Points(int, const CPoint3f* const*, const CRGBf* const*) override { return S_OK; }
-  HRESULT Lines(int, const CLine3f* const*) override { return S_OK; }
-  HRESULT Halflines(int, const CLine3f* const*) override { return S_OK; }
-  HRESULT Grid(const CTarnGrid*, float, const CTarnMaterial*, const CTarnMaterial*, const CTarnMaterial*) override {
-    return S_OK;
-  }
-  HRESULT Polyline(int, const CPoint3f* const*, const CRGBf* const*) override { return S_OK; }
-  HRESULT Polygon(int, const CPoint3f* const*, const CRGBf* const*, const CUnitV3f* const*,
-                  const CPoint3f* const*) override {
-    return S_OK;
-  }
-  HRESULT Polygon2(int, const CPoint3f* const*, const CRGBf* const*, const CUnitV3f* const*,
-                   const CPoint3f* const*) override {
-    return S_OK;
-  }
-  HRESULT Mesh(int, int, const CPoint3f* const*, const CRGBf* const*, const CUnitV3f* const*,
-               const CPoint3f* const*) override {
-    return S_OK;
-  }
-  HRESULT Reserved(DWORD) override { return E_NOTIMPL; }
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "dlg_exchanging.h"
 #include "plat/debug.h"
 #include "plat/msgbox.h"
 #include "plat/resource.h"
@@ -30,6 +31,8 @@ ON_CONTROL_RANGE(BN_CLICKED, IDC_TARN_CAM_WIDTH, IDC_TARN_CAM_DEF_HEIGHT, OnKeyp
 END_MESSAGE_MAP()
 
 namespace {
+
+using tarn::Exchanging;
 
 // ---------------------------------------------------------------------------
 // The fields
@@ -227,19 +230,6 @@ CPoint3f TargetOfShown(const CUnitV3f* map, const CPoint3f& shown) {
   return a.invertible ? Multiply(a.inverse, shown) : shown;
 }
 
-// Raised while the dialog writes or reads its own fields, so that the change
-// and focus notices this causes are not taken for the user's.
-class Exchanging {
- public:
-  explicit Exchanging(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-  ~Exchanging() { flag_ = was_; }
-  Exchanging(const Exchanging&) = delete;
-  Exchanging& operator=(const Exchanging&) = delete;
-
- private:
-  bool& flag_;
-  bool was_;
-};
 
 }  // namespace
 

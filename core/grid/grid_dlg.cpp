@@ -3,6 +3,7 @@
 // three planes and their first two line families and writes it back.
 #include "grid_dlg.h"
 
+#include "dlg_exchanging.h"
 #include "plat/debug.h"
 #include "plat/msgbox.h"
 #include "plat/resource.h"
@@ -23,6 +24,8 @@ const WORD CTarnGridDlg::kOptionBits[kOptions] = {CTarnGridPlane::kActive, CTarn
                                                   CTarnGridPlane::kLockAngle};
 
 namespace {
+
+using tarn::Exchanging;
 
 // The check boxes of the options, by plane (xy, xz, yz) and option.
 constexpr UINT kOptionIds[CTarnGridDlg::kPlanes][CTarnGridDlg::kOptions] = {
@@ -141,18 +144,6 @@ int ValidateAngleSensitivity(CAngle const* value, CString& message) {
   return ValidateAngle(value, message, Kind::angleSensitivity);
 }
 
-// Raised while the dialog writes or reads its own fields.
-class Exchanging {
- public:
-  explicit Exchanging(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-  ~Exchanging() { flag_ = was_; }
-  Exchanging(const Exchanging&) = delete;
-  Exchanging& operator=(const Exchanging&) = delete;
-
- private:
-  bool& flag_;
-  bool was_;
-};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "dlg_exchanging.h"
 #include "plat/debug.h"
 #include "plat/msgbox.h"
 #include "plat/resource.h"
@@ -24,6 +25,8 @@ ON_CBN_SELCHANGE(IDC_TARN_LIGHT_TYPE, OnTypeChange)
 END_MESSAGE_MAP()
 
 namespace {
+
+using tarn::Exchanging;
 
 // The four fields in their order: red, green, blue, dimmer.
 constexpr int kFields = 4;
@@ -68,19 +71,6 @@ int SliderPosition(float value) {
   return static_cast<int>(value * static_cast<float>(CTarnLightDlg::kSliderMax));
 }
 
-// Marks the dialog's own writing of its fields, so that the change notices it
-// causes are not taken for the user's.
-class Exchanging {
- public:
-  explicit Exchanging(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-  ~Exchanging() { flag_ = was_; }
-  Exchanging(const Exchanging&) = delete;
-  Exchanging& operator=(const Exchanging&) = delete;
-
- private:
-  bool& flag_;
-  bool was_;
-};
 
 }  // namespace
 

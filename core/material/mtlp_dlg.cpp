@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "dlg_exchanging.h"
 #include "plat/colordlg.h"
 #include "plat/debug.h"
 #include "plat/gdi.h"
@@ -19,6 +20,8 @@ IMPLEMENT_DYNAMIC(CTarnMaterialDlg, CDialog)
 
 
 namespace {
+
+using tarn::Exchanging;
 
 using Dlg = CTarnMaterialDlg;
 
@@ -109,19 +112,6 @@ std::string NameText(const CTarnNamedObj& object) {
   return name ? plat::WideToUtf8(name) : std::string();
 }
 
-// Marks the dialog's own writing of its fields, so that the change notices it
-// causes are not taken for the user's.
-class Exchanging {
- public:
-  explicit Exchanging(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-  ~Exchanging() { flag_ = was_; }
-  Exchanging(const Exchanging&) = delete;
-  Exchanging& operator=(const Exchanging&) = delete;
-
- private:
-  bool& flag_;
-  bool was_;
-};
 
 }  // namespace
 

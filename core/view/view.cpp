@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "plat/cmdui.h"
+#include "plat/cursor.h"
 #include "plat/debug.h"
 #include "plat/gdi.h"
 #include "plat/msgbox.h"
@@ -25,7 +27,42 @@ BEGIN_MESSAGE_MAP(CTarnView, CView)
   ON_WM_SIZE()
   ON_WM_ERASEBKGND()
   ON_WM_SETCURSOR()
-  ON_COMMAND(50022, OnOptionsUpdateRate)
+  ON_WM_MBUTTONDOWN()
+  ON_WM_MBUTTONUP()
+  ON_WM_MBUTTONDBLCLK()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_MOUSEMOVE()
+  ON_WM_MOUSEWHEEL()
+  ON_WM_CAPTURECHANGED()
+  ON_COMMAND(ID_TARN_CAM_TRANSLATE, OnCamTrans)
+  ON_COMMAND(ID_TARN_CAM_ZOOM, OnCamZoom)
+  ON_COMMAND(ID_TARN_CAM_ROTATE, OnCamRotate)
+  ON_COMMAND(ID_TARN_CAM_ORBIT, OnCamOrbit)
+  ON_COMMAND(ID_TARN_CAM_APPROACH, OnCamApproach)
+  ON_COMMAND(ID_TARN_CAM_WALK, OnCamWalk)
+  ON_COMMAND(ID_TARN_CAM_AIM, OnCamLook)
+  ON_COMMAND(ID_TARN_CAM_LEFT_MOUSE, OnCamLeftMouse)
+  ON_COMMAND(ID_TARN_CAM_RESET, OnCamReset)
+  ON_COMMAND(ID_TARN_CAM_DIALOG, OnCamDialogue)
+  ON_COMMAND(ID_TARN_GRID_DIALOG, OnGridDialogue)
+  ON_COMMAND(CTarnView::kUpdateRateCommand, OnOptionsUpdateRate)
+  ON_UPDATE_COMMAND_UI(ID_TARN_CAM_TRANSLATE, OnUpdateCamMove)
+  ON_UPDATE_COMMAND_UI(ID_TARN_CAM_ZOOM, OnUpdateCamMove)
+  ON_UPDATE_COMMAND_UI(ID_TARN_CAM_ROTATE, OnUpdateCamMove)
+  ON_UPDATE_COMMAND_UI(ID_TARN_CAM_ORBIT, OnUpdateCamMove)
+  ON_UPDATE_COMMAND_UI(ID_TARN_CAM_APPROACH, OnUpdateCamMove)
+  ON_UPDATE_COMMAND_UI(ID_TARN_CAM_WALK, OnUpdateCamMove)
+  ON_UPDATE_COMMAND_UI(ID_TARN_CAM_AIM, OnUpdateCamMove)
+  ON_UPDATE_COMMAND_UI(ID_TARN_CAM_LEFT_MOUSE, OnUpdateCamLeftMouse)
+  ON_UPDATE_COMMAND_UI(ID_TARN_CAM_RESET, OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(ID_TARN_CAM_DIALOG, OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(ID_TARN_GRID_DIALOG, OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(CTarnView::kCopySpecialCommand, OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(CTarnView::kSaveSpecialCommand, OnUpdateAlwaysEnabled)
+  ON_UPDATE_COMMAND_UI(ID_TARN_PROJECTION_PANE, OnUpdateProjectionPane)
+  ON_UPDATE_COMMAND_UI(ID_TARN_MOVETYPE_PANE, OnUpdateMoveTypePane)
 END_MESSAGE_MAP()
 
 namespace {
@@ -33,8 +70,6 @@ constexpr DWORD kBothCameras = kCamReason::current | kCamReason::defaultCamera;
 constexpr DWORD kDragSteps = kCamReason::dragFirst | kCamReason::dragStep;
 constexpr DWORD kPaintAtOnce = kCamReason::dragFirst | kCamReason::dragStep | kCamReason::dragLast;
 constexpr float kNoDocumentDataSpace = 5.0f;
-// The camera state bit of a drag in progress (the mouse is captured).
-constexpr DWORD kCamTracking = 0x08;
 }  // namespace
 
 CTarnView::CTarnView() { EnableAutomation(); }
@@ -143,10 +178,6 @@ BOOL CTarnView::PreCreateWindow(CREATESTRUCT& create) {
 
 BOOL CTarnView::OnEraseBkgnd(CDC*) { return TRUE; }
 
-BOOL CTarnView::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
-  if (hitTest == HTCLIENT && !(camState_ & kCamTracking) && cursor_) return TRUE;
-  return CView::OnSetCursor(wnd, hitTest, message);
-}
 
 // ---------------------------------------------------------------------------
 // Device and options
@@ -169,10 +200,9 @@ void CTarnView::RendererType(DWORD options) {
   if (device_) rendererType_ = device_->Options(options);
 }
 
-void CTarnView::Cursor(const void* cursor) {
-  // The platform has no cursor display of its own yet: the cursor is kept
-  // for WM_SETCURSOR.
+void CTarnView::Cursor(HCURSOR cursor) {
   cursor_ = cursor;
+  if (cursor && GetFocus() == this && !IsCamTracking()) ::SetCursor(cursor);
 }
 
 // ---------------------------------------------------------------------------

@@ -257,6 +257,9 @@ constexpr UINT IDS_TARN_COLOR_RANGE = 50324;
 // Frame support: the camera toolbar bitmap (13 button slots), its commands,
 // the two status panes, the update-rate dialog and its controls.
 constexpr UINT IDB_TARN_CAMERA_TOOLBAR = 501;
+// The camera menu: pop-ups of the camera commands by kind of camera, for
+// applications that build their camera menus from it (plat::FindMenu).
+constexpr UINT IDR_TARN_CAMERA_MENU = 500;
 constexpr UINT ID_TARN_CAM_TRANSLATE = 50000;
 constexpr UINT ID_TARN_CAM_ZOOM = 50001;
 constexpr UINT ID_TARN_CAM_RESET = 50002;

@@ -1,9 +1,11 @@
 // The dialog template of "Dimensioning": four labelled drop-down lists (linear
 // units and their decimal places, angle display and its decimal places), OK
-// (the default button) and Cancel.
+// (the default button) and Cancel; and the library's table of dialog
+// templates, which also lists the jacks' location dialogs.
 #include "resources/scp3d/tables.h"
 
 #include "plat/uidefs.h"
+#include "resources/scp3d/jack_dlg.h"
 #include "tarn/scp3d_resource.h"
 
 namespace scp3d::res {
@@ -31,6 +33,9 @@ constexpr plat::DialogItemTemplate kItems[] = {
 
 const plat::DialogTemplate kDialogs[] = {
     {IDD_S3D_DIMENSIONING, nullptr, "Dimensioning", {0, 0, 228, 113}, kStyle, kItems, std::size(kItems)},
+    kLocationDialog,
+    kLightCenterDialog,
+    kLightDirectionDialog,
 };
 const std::size_t kDialogCount = std::size(kDialogs);
 

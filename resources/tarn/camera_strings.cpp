@@ -14,6 +14,7 @@ const plat::StringResource kCameraStrings[] = {
     {50005, "Set camera to rotate object move mode\nRotate object"},
     {50006, "Set camera to orbit mode mode\nOrbit camera"},
     {50007, "Set camera to approach move move\nApproach object"},
+    {50008, "Set camera to turn camera mode mode\nTurn camera"},
     {50009, "Set camera to walk mode mode\nWalk camera"},
     {50010, "Set camera to aim (or look) move mode\nAim camera"},
     {50012, "Use left mouse button for camera control\ncamera on left"},

@@ -64,6 +64,8 @@ plat::ModuleResources Resources() {
   r.dialogCount = Dialogs().size();
   r.bitmaps = Bitmaps().data();
   r.bitmapCount = Bitmaps().size();
+  r.menus = kMenus;
+  r.menuCount = kMenuCount;
   return r;
 }
 

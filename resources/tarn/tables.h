@@ -55,6 +55,10 @@ extern const std::size_t kGridDialogStringCount;
 extern const plat::DialogTemplate kGridDialogs[];
 extern const std::size_t kGridDialogCount;
 
+// The camera menu (500).
+extern const plat::MenuResource kMenus[];
+extern const std::size_t kMenuCount;
+
 // A cursor image: kCursorSize rows of kCursorSize characters, '#' black, 'o'
 // white, '.' transparent, and the hot spot (column, row).
 inline constexpr int kCursorSize = 32;

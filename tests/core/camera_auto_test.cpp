@@ -10,26 +10,12 @@
 
 namespace {
 
+using tarn_test::Dispatch;
 using tarn_test::Get;
 using tarn_test::GetR4;
+using tarn_test::I4;
 using tarn_test::Put;
 using tarn_test::R4;
-
-VARIANT I4(LONG v) {
-  VARIANT x;
-  VariantInit(&x);
-  x.vt = VT_I4;
-  x.lVal = v;
-  return x;
-}
-
-VARIANT Dispatch(IDispatch* d) {
-  VARIANT x;
-  VariantInit(&x);
-  x.vt = VT_DISPATCH;
-  x.pdispVal = d;
-  return x;
-}
 
 // A camera made by its class factory, seen through IDispatch and natively.
 struct AutoCamera {
@@ -160,17 +146,10 @@ TEST(CameraAutomation, VectorsAreReadOnly) {
     EXPECT_NEAR(v.y, k.expected.y, 1e-6f);
     EXPECT_NEAR(v.z, k.expected.z, 1e-6f);
 
-    DISPID named = DISPID_PROPERTYPUT;
-    VARIANT value = Dispatch(got.pdispVal);
-    DISPPARAMS params{&value, &named, 1, 1};
-    EXCEPINFO info{};
-    EXPECT_EQ(a.d->Invoke(tarn_test::DispId(a.d, k.name), IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, &info,
-                          nullptr),
-              DISP_E_EXCEPTION);
-    EXPECT_EQ(info.scode, CTL_E_SETNOTSUPPORTED);
-    SysFreeString(info.bstrSource);
-    SysFreeString(info.bstrDescription);
-    SysFreeString(info.bstrHelpFile);
+    tarn_test::CallResult put;
+    tarn_test::Call(a.d, k.name, DISPATCH_PROPERTYPUT, {Dispatch(got.pdispVal)}, put);
+    EXPECT_EQ(put.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(put.info.scode, CTL_E_SETNOTSUPPORTED);
     got.pdispVal->Release();
   }
   // The vectors follow the camera.

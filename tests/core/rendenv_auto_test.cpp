@@ -3,8 +3,6 @@
 // that take only objects of their class, and the unsupported directions.
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "../common/automation.h"
 #include "plat/afx.h"
 #include "tarn/rendenv.h"
@@ -13,32 +11,12 @@
 namespace {
 
 using tarn_test::Get;
+using tarn_test::I2;
+using tarn_test::I4;
 using tarn_test::Put;
 
-VARIANT I4(LONG value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = value;
-  return v;
-}
-
-VARIANT I2(SHORT value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I2;
-  v.iVal = value;
-  return v;
-}
-
 // A dispatch argument lent for a call.
-VARIANT Lent(IDispatch* d) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_DISPATCH;
-  v.pdispVal = d;
-  return v;
-}
+VARIANT Lent(IDispatch* d) { return tarn_test::Dispatch(d); }
 
 class RenderEnvAutomationTest : public tarn_test::ConfigFixture {
  protected:
@@ -130,12 +108,10 @@ TEST_F(RenderEnvAutomationTest, AxisMapReadsPerVectorAndWritesAllThree) {
   LPDISPATCH s = CTarnVector::NewDispatch(CUnitV3f(0, 1, 0));
   LPDISPATCH p = CTarnPoint::NewDispatch(CPoint3f(0, 0, 0));
   auto putAxisMap = [&](IDispatch* look3, IDispatch* up3, IDispatch* side3) {
-    // Parameters look, up, side, then the value, laid out in reverse as a client does.
-    std::vector<VARIANT> args = {Lent(nullptr), Lent(side3), Lent(up3), Lent(look3)};
-    DISPID putId = DISPID_PROPERTYPUT;
-    DISPPARAMS params{args.data(), &putId, 4, 1};
-    return d->Invoke(tarn_test::DispId(d, L"AxisMap"), IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr,
-                     nullptr);
+    // Parameters look, up, side, then the value.
+    tarn_test::CallResult put;
+    tarn_test::Call(d, L"AxisMap", DISPATCH_PROPERTYPUT, {Lent(look3), Lent(up3), Lent(side3), Lent(nullptr)}, put);
+    return put.hr;
   };
   EXPECT_EQ(putAxisMap(l, u, p), S_OK);
   EXPECT_EQ(env.AxisMap()[0], CUnitV3f(1, 0, 0)) << "a point among them: ignored";
@@ -144,13 +120,9 @@ TEST_F(RenderEnvAutomationTest, AxisMapReadsPerVectorAndWritesAllThree) {
   EXPECT_EQ(env.AxisMap()[1], CUnitV3f(0, 0, 1));
   EXPECT_EQ(env.AxisMap()[2], CUnitV3f(1, 0, 0));
   // The read-only and write-only directions.
-  std::vector<VARIANT> three = {Lent(l), Lent(l), Lent(l)};
-  DISPPARAMS getParams{three.data(), nullptr, 3, 0};
-  VARIANT none;
-  VariantInit(&none);
-  EXPECT_EQ(d->Invoke(tarn_test::DispId(d, L"AxisMap"), IID_NULL, 0, DISPATCH_PROPERTYGET, &getParams, &none, nullptr,
-                      nullptr),
-            DISP_E_EXCEPTION);
+  tarn_test::CallResult get;
+  tarn_test::Call(d, L"AxisMap", DISPATCH_PROPERTYGET, {Lent(l), Lent(l), Lent(l)}, get);
+  EXPECT_EQ(get.hr, DISP_E_EXCEPTION);
   LPDISPATCH vector = CTarnVector::NewDispatch(CUnitV3f(0, 0, 0));
   EXPECT_EQ(Put(d, L"AxisMapUp", Lent(vector)), DISP_E_EXCEPTION);
   vector->Release();

@@ -92,7 +92,7 @@ inline AssimpInfo Info(const std::string& path) {
 // values of its sections (mesh index, vertices, faces, faces dropped). A
 // mesh that several nodes draw is counted once: the sums and the calls are
 // those of the first section of each mesh index.
-class CountingDevice : public IRenderDevX {
+class CountingDevice : public CRenderDevNull {
  public:
   long polygons = 0, polylines = 0, points = 0, sections = 0;
   long corners = 0;  // points of all polygons
@@ -101,26 +101,10 @@ class CountingDevice : public IRenderDevX {
   long allPolygons = 0;  // Polygon calls in every section, repeated meshes included
   long splitFaces = 0;   // faces drawn as triangles
 
-  HRESULT QueryInterface(REFIID, void** object) override {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return 1; }
-  ULONG Release() override { return 1; }
   WORD DeviceKinds() override { return RDX_KIND_ARCHIVE; }
-  DWORD SupportedOptions(DWORD requested) override { return requested; }
   HRESULT Specific(DWORD, void*) override { return ITF_E_INVALIDSPEC; }
-  HRESULT Attach(const RenderDevAttach*) override { return S_OK; }
-  BOOL IsReady() override { return TRUE; }
-  DWORD Options(DWORD options) override { return options; }
-  HRESULT Viewport(const RECT*) override { return S_OK; }
   HRESULT BeginDraw(DWORD* key) override { return *key = 2, S_OK; }
-  HRESULT EndDraw(DWORD) override { return S_OK; }
   HRESULT BeginUpdate(DWORD* key, WORD, WORD, WORD) override { return *key = 1, S_OK; }
-  HRESULT EndUpdate(DWORD) override { return S_OK; }
-  HRESULT Clear(const CRGBf*) override { return S_OK; }
-  HRESULT Camera(const CTarnCamera*, const CUnitV3f*) override { return S_OK; }
-  HRESULT RealizePalette() override { return S_OK; }
   // A face cut into triangles is one face.
   HRESULT BeginGroup(const wchar_t* name) override {
     if (name && std::wstring(name) == L"face") {
@@ -145,24 +129,11 @@ class CountingDevice : public IRenderDevX {
     return *key = static_cast<DWORD>(sections), S_OK;
   }
   HRESULT EndSection(DWORD) override { return counting_ = true, S_OK; }
-  HRESULT PushAxes(const CUnitV3f*, WORD) override { return S_OK; }
   HRESULT PushXfm() override { return ++pushes, S_OK; }
   HRESULT PopXfm() override { return ++pops, S_OK; }
-  HRESULT ConcatXfm(const CXfm4x4f*) override { return S_OK; }
-  HRESULT SetXfm(const CXfm4x4f*) override { return S_OK; }
   HRESULT PushMaterial(const CTarnMaterial* m) override { return materials += m != nullptr, S_OK; }
-  HRESULT PopMaterial() override { return S_OK; }
-  HRESULT SetMaterial(const CTarnMaterial*) override { return S_OK; }
-  HRESULT BeginLights() override { return S_OK; }
-  HRESULT EndLights() override { return S_OK; }
   HRESULT AddLight(const CTarnLight* l) override { return lights += l != nullptr, S_OK; }
-  HRESULT LightTag(const wchar_t*) override { return S_OK; }
   HRESULT Points(int, const CPoint3f* const*, const CRGBf* const*) override { return points += counting_, S_OK; }
-  HRESULT Lines(int, const CLine3f* const*) override { return S_OK; }
-  HRESULT Halflines(int, const CLine3f* const*) override { return S_OK; }
-  HRESULT Grid(const CTarnGrid*, float, const CTarnMaterial*, const CTarnMaterial*, const CTarnMaterial*) override {
-    return S_OK;
-  }
   HRESULT Polyline(int, const CPoint3f* const*, const CRGBf* const*) override {
     return polylines += counting_, S_OK;
   }
@@ -175,15 +146,6 @@ class CountingDevice : public IRenderDevX {
     }
     return S_OK;
   }
-  HRESULT Polygon2(int, const CPoint3f* const*, const CRGBf* const*, const CUnitV3f* const*,
-                   const CPoint3f* const*) override {
-    return S_OK;
-  }
-  HRESULT Mesh(int, int, const CPoint3f* const*, const CRGBf* const*, const CUnitV3f* const*,
-               const CPoint3f* const*) override {
-    return S_OK;
-  }
-  HRESULT Reserved(DWORD) override { return E_NOTIMPL; }
 
  private:
   bool counting_ = true;

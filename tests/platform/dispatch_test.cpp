@@ -7,45 +7,19 @@
 #include <cmath>
 #include <vector>
 
+#include "../common/automation.h"
 #include "plat/afx.h"
 
 namespace {
 
-VARIANT Empty() {
-  VARIANT v;
-  VariantInit(&v);
-  return v;
-}
-VARIANT I2(SHORT x) {
-  VARIANT v = Empty();
-  v.vt = VT_I2;
-  v.iVal = x;
-  return v;
-}
-VARIANT I4(LONG x) {
-  VARIANT v = Empty();
-  v.vt = VT_I4;
-  v.lVal = x;
-  return v;
-}
-VARIANT R4(float x) {
-  VARIANT v = Empty();
-  v.vt = VT_R4;
-  v.fltVal = x;
-  return v;
-}
-VARIANT Bool(bool x) {
-  VARIANT v = Empty();
-  v.vt = VT_BOOL;
-  v.boolVal = x ? VARIANT_TRUE : VARIANT_FALSE;
-  return v;
-}
-VARIANT Dispatch(IDispatch* d) {
-  VARIANT v = Empty();
-  v.vt = VT_DISPATCH;
-  v.pdispVal = d;
-  return v;
-}
+using tarn_test::Bool;
+using tarn_test::Call;
+using tarn_test::CallResult;
+using tarn_test::Dispatch;
+using tarn_test::Empty;
+using tarn_test::I2;
+using tarn_test::I4;
+using tarn_test::R4;
 
 // The numeric value of a variant of the subset.
 double Number(const VARIANT& v) {
@@ -142,36 +116,6 @@ BEGIN_DISPATCH_MAP(CTestSquare, CTestShape)
   DISP_PROPERTY_EX(CTestSquare, "Diagonal", GetDiagonal, SetNotSupported, VT_R4)  // 12
   DISP_FUNCTION(CTestSquare, "Reset", Reset, VT_EMPTY, VTS_NONE)                 // 13
 END_DISPATCH_MAP()
-
-DISPID IdOf(IDispatch* d, const wchar_t* name) {
-  LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
-  DISPID id = 12345;
-  d->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
-  return id;
-}
-
-struct CallResult {
-  HRESULT hr = E_FAIL;
-  VARIANT value = Empty();
-  EXCEPINFO info{};
-  UINT argErr = 999;
-  ~CallResult() {
-    VariantClear(&value);
-    SysFreeString(info.bstrSource);
-    SysFreeString(info.bstrDescription);
-    SysFreeString(info.bstrHelpFile);
-  }
-};
-
-// Calls `name` with `args` in parameter order (a put's value last), laid out
-// in DISPPARAMS as a client does.
-void Call(IDispatch* d, const wchar_t* name, WORD flags, std::vector<VARIANT> args, CallResult& out) {
-  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
-  DISPID putId = DISPID_PROPERTYPUT;
-  const bool put = flags & DISPATCH_PROPERTYPUT;
-  DISPPARAMS params{reversed.data(), put ? &putId : nullptr, static_cast<UINT>(reversed.size()), put ? 1u : 0u};
-  out.hr = d->Invoke(IdOf(d, name), IID_NULL, 0, flags, &params, &out.value, &out.info, &out.argErr);
-}
 
 TEST(Dispatch, NamesGiveIdentifiersByPositionWithoutRegardToCase) {
   CTestSquare square;

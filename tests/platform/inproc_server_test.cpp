@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "../common/automation.h"
 #include "com_support.h"
 #include "fixture_ids.h"
 #include "plat/afx.h"
@@ -173,13 +174,6 @@ TEST(InprocServer, AggregatedByAControllingUnknown) {
   EXPECT_FALSE(IsLoaded(TARN_FIXTURE_WIDGETS));
 }
 
-DISPID IdOf(IDispatch* d, const wchar_t* name) {
-  LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
-  DISPID id = DISPID_UNKNOWN;
-  EXPECT_EQ(d->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
-  return id;
-}
-
 TEST(InprocServer, AutomationServerFoundByItsProgId) {
   const std::string progIdLine =
       std::string(fixture::kCounterProgId) + "\\CLSID = " + plat::GuidToString(fixture::kClsidCounter).str() + "\n";
@@ -195,26 +189,16 @@ TEST(InprocServer, AutomationServerFoundByItsProgId) {
   EXPECT_NE(COleObjectFactory::FromProgID(fixture::kCounterProgId), nullptr);
   EXPECT_EQ(plat::OleAppLockCount(), 1);
 
-  VARIANT value;
-  VariantInit(&value);
-  value.vt = VT_I2;
-  value.iVal = 5;
-  DISPID named = DISPID_PROPERTYPUT;
-  DISPPARAMS put{&value, &named, 1, 1};
-  EXPECT_EQ(counter->Invoke(IdOf(counter, L"count"), IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr,
-                            nullptr),
-            S_OK);
-  value.vt = VT_I4;
-  value.lVal = 3;
-  DISPPARAMS add{&value, nullptr, 1, 0};
-  VARIANT result;
-  VariantInit(&result);
-  EXPECT_EQ(counter->Invoke(IdOf(counter, L"ADD"), IID_NULL, 0, DISPATCH_METHOD, &add, &result, nullptr, nullptr),
-            S_OK);
-  EXPECT_EQ(result.vt, VT_I4);
-  EXPECT_EQ(result.lVal, 8);
-  EXPECT_EQ(IdOf(counter, L"Count"), 1);
-  EXPECT_EQ(IdOf(counter, L"Add"), 2);
+  EXPECT_EQ(tarn_test::Put(counter, L"count", tarn_test::I2(5)), S_OK);
+  {
+    tarn_test::CallResult added;
+    tarn_test::Call(counter, L"ADD", DISPATCH_METHOD, {tarn_test::I4(3)}, added);
+    EXPECT_EQ(added.hr, S_OK);
+    EXPECT_EQ(added.value.vt, VT_I4);
+    EXPECT_EQ(added.value.lVal, 8);
+  }
+  EXPECT_EQ(tarn_test::DispId(counter, L"Count"), 1);
+  EXPECT_EQ(tarn_test::DispId(counter, L"Add"), 2);
 
   CoFreeUnusedLibraries();
   EXPECT_TRUE(IsLoaded(TARN_FIXTURE_AUTOMATION));

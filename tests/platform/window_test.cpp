@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plat/afx.h"
+#include "plat/cursor.h"
 #include "plat/headless.h"
 
 namespace {
@@ -71,6 +72,25 @@ class CRefusingWnd : public CWnd {
 
 BEGIN_MESSAGE_MAP(CRefusingWnd, CWnd)
   ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+// A window that takes the wheel when `takes` is set, and logs it.
+class CWheelWnd : public CWnd {
+ public:
+  std::vector<std::string> log;
+  bool takes = true;
+
+ protected:
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint p) {
+    log.push_back("wheel " + std::to_string(flags) + " " + std::to_string(delta) + " " + std::to_string(p.x) + "," +
+                  std::to_string(p.y));
+    return takes ? TRUE : CWnd::OnMouseWheel(flags, delta, p);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CWheelWnd, CWnd)
+  ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 class WindowTest : public ::testing::Test {
@@ -190,6 +210,83 @@ TEST_F(WindowTest, QueuePeekFilterRemoveDispatch) {
   ASSERT_TRUE(::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(m.hwnd, b.m_hWnd);
   EXPECT_EQ(plat::QueuedMessageCount(), 0);
+}
+
+TEST_F(WindowTest, AnInvalidShownWindowHasAPaintMessageWaitingUntilItIsValidated) {
+  CLogWnd shown;
+  CLogWnd hidden;
+  ASSERT_TRUE(shown.Create(nullptr, "shown", WS_VISIBLE, CRect(0, 0, 10, 10), nullptr, 0));
+  ASSERT_TRUE(hidden.Create(nullptr, "hidden", 0, CRect(0, 0, 10, 10), nullptr, 0));
+  MSG m;
+  EXPECT_FALSE(::PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE));
+  hidden.Invalidate();
+  EXPECT_FALSE(::PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) << "a hidden window is not painted";
+  shown.Invalidate();
+  ASSERT_TRUE(shown.PostMessage(kCustomMessage, 3, 4));
+
+  // Posted messages come first; the paint message stays when taken.
+  ASSERT_TRUE(::PeekMessage(&m, shown.m_hWnd, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, kCustomMessage);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(::PeekMessage(&m, shown.m_hWnd, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_PAINT);
+    EXPECT_EQ(m.hwnd, shown.m_hWnd);
+  }
+  EXPECT_FALSE(::PeekMessage(&m, shown.m_hWnd, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) << "outside the range";
+  EXPECT_FALSE(::PeekMessage(&m, hidden.m_hWnd, 0, 0, PM_REMOVE));
+  // Dispatching it paints (here nobody does) and validates: it is gone.
+  ::DispatchMessage(&m);
+  EXPECT_FALSE(shown.IsInvalid());
+  EXPECT_FALSE(::PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE));
+  shown.Invalidate();
+  shown.ValidateRect(nullptr);
+  EXPECT_FALSE(::PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE));
+}
+
+TEST_F(WindowTest, TheWheelGoesUpToAParentThatTakesItInScreenCoordinates) {
+  CWheelWnd top;
+  CWheelWnd middle;
+  CWheelWnd child;
+  ASSERT_TRUE(top.Create(nullptr, "top", WS_VISIBLE, CRect(100, 50, 400, 350), nullptr, 0));
+  ASSERT_TRUE(middle.Create(nullptr, "middle", WS_CHILD | WS_VISIBLE, CRect(10, 20, 200, 200), &top, 1));
+  ASSERT_TRUE(child.Create(nullptr, "child", WS_CHILD | WS_VISIBLE, CRect(5, 5, 50, 50), &middle, 2));
+
+  CPoint p(3, 4);
+  child.ClientToScreen(&p);
+  EXPECT_EQ(p, CPoint(118, 79));
+  top.ScreenToClient(&p);
+  EXPECT_EQ(p, CPoint(18, 29));
+  CRect r(0, 0, 2, 2);
+  middle.ClientToScreen(&r);
+  EXPECT_EQ(r, CRect(110, 70, 112, 72));
+
+  child.takes = false;
+  middle.takes = false;
+  const WPARAM wp = MAKEWPARAM(MK_SHIFT, static_cast<WORD>(-WHEEL_DELTA));
+  EXPECT_EQ(child.SendMessage(WM_MOUSEWHEEL, wp, MAKELPARAM(118, 79)), TRUE);
+  const std::vector<std::string> seen = {"wheel 4 -120 118,79"};
+  EXPECT_EQ(child.log, seen);
+  EXPECT_EQ(middle.log, seen);
+  EXPECT_EQ(top.log, seen);
+  top.takes = false;
+  EXPECT_EQ(child.SendMessage(WM_MOUSEWHEEL, wp, MAKELPARAM(118, 79)), FALSE) << "nobody took it";
+
+  CPoint untouched(1, 1);
+  EXPECT_FALSE(::ClientToScreen(nullptr, &untouched));
+  EXPECT_EQ(untouched, CPoint(1, 1));
+}
+
+TEST_F(WindowTest, StandardCursorsHaveOneHandleEach) {
+  const HCURSOR arrow = LoadStandardCursor(IDC_ARROW);
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(LoadStandardCursor(IDC_ARROW), arrow);
+  EXPECT_NE(LoadStandardCursor(IDC_CROSS), arrow);
+  EXPECT_EQ(plat::StandardCursorId(arrow), IDC_ARROW);
+  EXPECT_EQ(LoadStandardCursor(1), nullptr);
+  EXPECT_EQ(plat::StandardCursorId(nullptr), 0u);
+  const HCURSOR before = SetCursor(arrow);
+  EXPECT_EQ(GetCursor(), arrow);
+  SetCursor(before);
 }
 
 TEST_F(WindowTest, FocusAndCaptureTellBothWindows) {

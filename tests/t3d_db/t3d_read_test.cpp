@@ -175,17 +175,19 @@ TEST(T3dRead, RecordsFillTheirNodes) {
   CSaveArray axesDesc{3, axes};
   WORD orientation = 1;
   Reading in(Stream([&](CArchive& ar) {
-    Put(ar, kOptions, {{SaveCode(kKindDword, 1), &options}});
-    Put(ar, kViewport, {{SaveCode(kKindRect, 1), &rect}});
-    Put(ar, kBeginUpdate, {{SaveCode(kKindWord, 3), &update[2]}, {SaveCode(kKindWord, 1), &update[0]},
-                           {SaveCode(kKindWord, 2), &update[1]}});
-    Put(ar, kClear, {{SaveCode(kKindColour, 1), &background}});
-    Put(ar, kLightTag, {{SaveCode(kKindText, 1), &text}});
-    Put(ar, kBeginSection, {{SaveCode(kKindDword, 1), &section[0]}, {SaveCode(kKindDword, 2), &section[1]},
-                            {SaveCode(kKindDword, 3), &section[2]}, {SaveCode(kKindDword, 4), &section[3]},
-                            {SaveCode(kKindDword, 5), &section[4]}});
-    Put(ar, kSetXfm, {{SaveCode(kKindMatrix, 1), &matrix}});
-    Put(ar, kPushAxes, {{SaveCode(kKindVectors, 1), &axesDesc}, {SaveCode(kKindWord, 2), &orientation}});
+    Put(ar, kOptions, {{"options", &options}});
+    Put(ar, kViewport, {{"rectangle", &rect}});
+    Put(ar, kBeginUpdate, {{"value 3", &update[2]}, {"value 1", &update[0]}, {"value 2", &update[1]}});
+    Put(ar, kClear, {{"background", &background}});
+    Put(ar, kLightTag, {{"text", &text}});
+    Put(ar, kBeginSection,
+        {{"value 1", &section[0]},
+         {"value 2", &section[1]},
+         {"value 3", &section[2]},
+         {"value 4", &section[3]},
+         {"section", &section[4]}});
+    Put(ar, kSetXfm, {{"matrix", &matrix}});
+    Put(ar, kPushAxes, {{"axes", &axesDesc}, {"orientation", &orientation}});
   }));
   Db db = Read(in.ar);
   const auto nodes = Nodes(db);
@@ -209,7 +211,7 @@ TEST(T3dRead, RecordsFillTheirNodes) {
 
 TEST(T3dRead, AnAxisEntryWithoutVectorsPlaysAsNull) {
   CSaveArray none{0, nullptr};
-  Reading in(Stream([&](CArchive& ar) { Put(ar, kPushAxes, {{SaveCode(kKindVectors, 1), &none}}); }));
+  Reading in(Stream([&](CArchive& ar) { Put(ar, kPushAxes, {{"axes", &none}}); }));
   Db db = Read(in.ar);
   EXPECT_EQ(Only<CT3dAxesNode>(db)->axes.Played(), nullptr);
 }
@@ -222,8 +224,8 @@ TEST(T3dRead, MaterialsComeInFullOrByReference) {
   CTarnObj* none = nullptr;
   DWORD zero = 0, reference = 0x1234;
   Reading in(Stream([&](CArchive& ar) {
-    Put(ar, kPushMaterial, {{SaveCode(kKindMaterial, 1), &full}, {SaveCode(kKindDword, 2), &zero}});
-    Put(ar, kSetMaterial, {{SaveCode(kKindMaterial, 1), &none}, {SaveCode(kKindDword, 2), &reference}});
+    Put(ar, kPushMaterial, {{"material", &full}, {"reference", &zero}});
+    Put(ar, kSetMaterial, {{"material", &none}, {"reference", &reference}});
   }));
   Db db = Read(in.ar);
   const auto nodes = Nodes(db);
@@ -245,7 +247,7 @@ TEST(T3dRead, TheCameraIsReadInFull) {
   CTarnCamera written;
   written.Name(L"eye");
   CTarnObj* camera = &written;
-  Reading in(Stream([&](CArchive& ar) { Put(ar, kCamera, {{SaveCode(kKindCamera, 1), &camera}}); }));
+  Reading in(Stream([&](CArchive& ar) { Put(ar, kCamera, {{"camera", &camera}}); }));
   Db db = Read(in.ar);
   const CT3dCameraNode* node = Only<CT3dCameraNode>(db);
   ASSERT_NE(node, nullptr);
@@ -275,8 +277,7 @@ TEST(T3dRead, OptionalVertexArraysPointUpToTheirLastElementThenNull) {
     CSaveArray p{4, const_cast<CPoint3f*>(points)}, cl{static_cast<WORD>(c.colours), colours.data()},
         n{static_cast<WORD>(c.normals), normals.data()}, x{static_cast<WORD>(c.extra), extra.data()};
     Reading in(Stream([&](CArchive& ar) {
-      Put(ar, kPolygon, {{SaveCode(kKindPoints, 1), &p}, {SaveCode(kKindVectors, 2), &cl},
-                         {SaveCode(kKindVectors, 3), &n}, {SaveCode(kKindPoints, 4), &x}});
+      Put(ar, kPolygon, {{"points", &p}, {"colours", &cl}, {"normals", &n}, {"extra points", &x}});
     }));
     Db db = Read(in.ar);
     const CT3dVertexNode* node = Only<CT3dVertexNode>(db);
@@ -310,10 +311,7 @@ TEST(T3dRead, AMeshDrawsRowsTimesColumnsOfItsPoints) {
   std::vector<CPoint3f> points(7, CPoint3f(1, 2, 3));
   CSaveArray p{7, points.data()};
   WORD rows = 2, columns = 3;
-  Reading in(Stream([&](CArchive& ar) {
-    Put(ar, kMesh, {{SaveCode(kKindWord, 1), &rows}, {SaveCode(kKindWord, 2), &columns},
-                    {SaveCode(kKindPoints, 3), &p}});
-  }));
+  Reading in(Stream([&](CArchive& ar) { Put(ar, kMesh, {{"rows", &rows}, {"columns", &columns}, {"points", &p}}); }));
   Db db = Read(in.ar);
   const CT3dVertexNode* node = Only<CT3dVertexNode>(db);
   ASSERT_NE(node, nullptr);
@@ -324,7 +322,7 @@ TEST(T3dRead, AMeshDrawsRowsTimesColumnsOfItsPoints) {
 TEST(T3dRead, LinesPointTwentyFourBytesApart) {
   CLine3f lines[2] = {CLine3f(CPoint3f(0, 0, 0), CUnitV3f(1, 0, 0)), CLine3f(CPoint3f(1, 1, 1), CUnitV3f(0, 1, 0))};
   CSaveArray l{2, lines};
-  Reading in(Stream([&](CArchive& ar) { Put(ar, kHalflines, {{SaveCode(kKindLines, 1), &l}}); }));
+  Reading in(Stream([&](CArchive& ar) { Put(ar, kHalflines, {{"lines", &l}}); }));
   Db db = Read(in.ar);
   const CT3dLinesNode* node = Only<CT3dLinesNode>(db);
   ASSERT_NE(node, nullptr);
@@ -350,8 +348,7 @@ Bytes MeshShortOfPoints() {
   WORD rows = 2, columns = 3;
   return Stream([&](CArchive& ar) {
     Put(ar, kBeginDraw);
-    Put(ar, kMesh, {{SaveCode(kKindWord, 1), &rows}, {SaveCode(kKindWord, 2), &columns},
-                    {SaveCode(kKindPoints, 3), &p}, {SaveCode(kKindVectors, 4), &p}});
+    Put(ar, kMesh, {{"rows", &rows}, {"columns", &columns}, {"points", &p}, {"colours", &p}});
   });
 }
 
@@ -361,8 +358,8 @@ Bytes AxisMapOfFourVectors() {
   std::vector<CPoint3f> points(3);
   CSaveArray p{3, points.data()};
   return Stream([&](CArchive& ar) {
-    Put(ar, kPolygon, {{SaveCode(kKindPoints, 1), &p}});  // read and freed again
-    Put(ar, kCamera, {{SaveCode(kKindVectors, 2), &a}});
+    Put(ar, kPolygon, {{"points", &p}});  // read and freed again
+    Put(ar, kCamera, {{"axis map", &a}});
   });
 }
 
@@ -371,7 +368,7 @@ Bytes CutInsideARecord() {
   CSaveArray p{3, points.data()};
   Bytes b = Stream([&](CArchive& ar) {
     Put(ar, kBeginDraw);
-    Put(ar, kPolygon, {{SaveCode(kKindPoints, 1), &p}, {SaveCode(kKindVectors, 2), &p}});
+    Put(ar, kPolygon, {{"points", &p}, {"colours", &p}});
   });
   b.resize(b.size() - 30);  // the end record and part of the polygon
   return b;
@@ -466,9 +463,9 @@ TEST(T3dRead, VertexArraysLargerThanABlockOfTheDatabaseReadWhole) {
   CSaveArray p{static_cast<WORD>(count), points.data()}, n{static_cast<WORD>(count), normals.data()};
   CSaveArray small{3, points.data()};
   Reading in(Stream([&](CArchive& ar) {
-    Put(ar, kPolygon, {{SaveCode(kKindPoints, 1), &small}});
-    Put(ar, kPolygon, {{SaveCode(kKindPoints, 1), &p}, {SaveCode(kKindVectors, 3), &n}});
-    Put(ar, kPolygon, {{SaveCode(kKindPoints, 1), &small}});
+    Put(ar, kPolygon, {{"points", &small}});
+    Put(ar, kPolygon, {{"points", &p}, {"normals", &n}});
+    Put(ar, kPolygon, {{"points", &small}});
   }));
   Db db = Read(in.ar);
   std::vector<const CT3dVertexNode*> nodes;

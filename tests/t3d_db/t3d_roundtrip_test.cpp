@@ -369,17 +369,17 @@ TEST_F(T3dRoundTrip, UnresolvedReferencesPlayAsNull) {
 TEST_F(T3dRoundTrip, CallsAStreamMakesOutOfTurnAreRefusedCountedAndNoCallerError) {
   const t3d_test::Bytes bytes = t3d_test::Stream([](CArchive& ar) {
     RECT r{0, 0, 10, 10};
-    t3d_test::Put(ar, kViewport, {{SaveCode(kKindRect, 1), &r}});
+    t3d_test::Put(ar, kViewport, {{"rectangle", &r}});
     t3d_test::Put(ar, kBeginDraw);    // before the update
     CPoint3f p;
     CSaveArray points{1, &p};
-    t3d_test::Put(ar, kPoints, {{SaveCode(kKindPoints, 1), &points}});  // outside the scene
+    t3d_test::Put(ar, kPoints, {{"points", &points}});  // outside the scene
     t3d_test::Put(ar, kPopMaterial);  // outside the scene
     t3d_test::Put(ar, kBeginUpdate);
     t3d_test::Put(ar, kBeginUpdate);  // twice
     t3d_test::Put(ar, kEndDraw);      // without a scene
     t3d_test::Put(ar, kEndUpdate);
-    t3d_test::Put(ar, kPolyline, {{SaveCode(kKindPoints, 1), &points}});  // after the update
+    t3d_test::Put(ar, kPolyline, {{"points", &points}});  // after the update
   });
   t3d_test::Reading in(bytes);
   Db db(T3dDbRead(in.ar));
@@ -406,7 +406,7 @@ TEST_F(T3dRoundTrip, CallsAStreamMakesOutOfTurnAreRefusedCountedAndNoCallerError
 TEST_F(T3dRoundTrip, AStreamCutShortInsideItsPictureLeavesTheDeviceClosed) {
   const t3d_test::Bytes bytes = t3d_test::Stream([](CArchive& ar) {
     RECT r{0, 0, 10, 10};
-    t3d_test::Put(ar, kViewport, {{SaveCode(kKindRect, 1), &r}});
+    t3d_test::Put(ar, kViewport, {{"rectangle", &r}});
     t3d_test::Put(ar, kBeginUpdate);
     t3d_test::Put(ar, kBeginDraw);
     t3d_test::Put(ar, kPushXfm);
@@ -461,7 +461,7 @@ TEST_F(T3dRoundTrip, EndingASectionDropsTheSectionsOpenedInsideIt) {
     out.Close();
   }
   DWORD key = 0;
-  tarn_test::ReadEntries(copy, ends[0], {{SaveCode(kKindDword, 1), &key}});
+  tarn_test::ReadEntries(copy, ends[0], {{EntryCode(kEndSection, "key"), &key}});
   EXPECT_EQ(key, 1u);
 }
 

@@ -1,6 +1,9 @@
-// Test helpers: T3D streams built record by record with save tables (the
-// archive helpers come from tests/common/archive.h).
+// Test helpers: T3D streams built record by record with save tables, the
+// entries named as the stream's layouts name them (the archive helpers come
+// from tests/common/archive.h).
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
@@ -17,8 +20,26 @@ using tarn_test::Bytes;
 using tarn_test::Reading;
 using tarn_test::Write;
 
-// Writes one record with the entries given.
-inline void Put(CArchive& ar, DWORD id, std::vector<CSaveTable::Entry> entries = {}) {
+// The variable of the entry of a record that the layout names `name`.
+struct Named {
+  const char* name;
+  void* data;
+};
+
+// The code of the entry `name` of record `id` (a failure of the test, and a
+// code no record uses, when the record has no such entry).
+inline WORD CodeOf(DWORD id, const char* name) {
+  if (const t3d::RecordLayout* record = t3d::FindRecord(id))
+    for (const t3d::EntryLayout& e : *record)
+      if (std::strcmp(e.name, name) == 0) return e.Code();
+  ADD_FAILURE() << "record 0x" << std::hex << id << " has no entry \"" << name << "\"";
+  return SaveCode(0x30, 0x1FF);
+}
+
+// Writes one record with the entries given, in the order given.
+inline void Put(CArchive& ar, DWORD id, const std::vector<Named>& named = {}) {
+  std::vector<CSaveTable::Entry> entries;
+  for (const Named& n : named) entries.push_back({CodeOf(id, n.name), n.data});
   ar << CSaveTable(id, static_cast<WORD>(entries.size()), entries.data());
 }
 

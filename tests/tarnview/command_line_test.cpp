@@ -233,8 +233,9 @@ TEST_F(TarnviewRun, DamagedFilesGetOneLineAndNoPictureAndHostileOnesNoAbort) {
     WORD rows = 40, columns = 40;
     CPoint3f points[3];
     CSaveArray desc{3, points};
-    CSaveTable::Entry entries[] = {
-        {SaveCode(kKindWord, 1), &rows}, {SaveCode(kKindWord, 2), &columns}, {SaveCode(kKindPoints, 3), &desc}};
+    CSaveTable::Entry entries[] = {{EntryCode(kMesh, "rows"), &rows},
+                                   {EntryCode(kMesh, "columns"), &columns},
+                                   {EntryCode(kMesh, "points"), &desc}};
     ar << CSaveTable(kMesh, 3, entries);
     Put(ar, kDetach);
   });
@@ -262,7 +263,7 @@ TEST_F(TarnviewRun, DamagedFilesGetOneLineAndNoPictureAndHostileOnesNoAbort) {
     Put(ar, kEndDraw);
     const CPoint3f p(0, 0, 0);
     CSaveArray desc{1, const_cast<CPoint3f*>(&p)};
-    CSaveTable::Entry entries[] = {{SaveCode(kKindPoints, 1), &desc}};
+    CSaveTable::Entry entries[] = {{EntryCode(kPoints, "points"), &desc}};
     ar << CSaveTable(kPoints, 1, entries);
     Put(ar, kPopMaterial);
     Put(ar, kEndUpdate);

@@ -203,7 +203,7 @@ TEST(TarnviewDump, AFileThatIsNoStreamOrIsDamagedGetsOneLineAndExitCodeTwo) {
          WriteFile(p, [](CArchive& ar) {
            Put(ar, kAttach);
            DWORD options = 7;
-           CSaveTable::Entry entries[] = {{SaveCode(kKindDword, 1), &options}};
+           CSaveTable::Entry entries[] = {{EntryCode(kOptions, "options"), &options}};
            ar << CSaveTable(kOptions, 1, entries);
          });
          Truncate(p, 3);
@@ -216,9 +216,9 @@ TEST(TarnviewDump, AFileThatIsNoStreamOrIsDamagedGetsOneLineAndExitCodeTwo) {
            WORD rows = 3, columns = 3;
            CPoint3f points[2];
            CSaveArray desc{2, points};
-           CSaveTable::Entry entries[] = {{SaveCode(kKindWord, 1), &rows},
-                                          {SaveCode(kKindWord, 2), &columns},
-                                          {SaveCode(kKindPoints, 3), &desc}};
+           CSaveTable::Entry entries[] = {{EntryCode(kMesh, "rows"), &rows},
+                                          {EntryCode(kMesh, "columns"), &columns},
+                                          {EntryCode(kMesh, "points"), &desc}};
            ar << CSaveTable(kMesh, 3, entries);
            Put(ar, kDetach);
          });

@@ -32,6 +32,7 @@
 #include <cmath>
 
 #include "gdi/gdi_impl.h"
+#include "plat/cursor.h"
 #include "plat/ctrlbar.h"
 #include "plat/dialog.h"
 #include "plat/dragdrop.h"
@@ -510,6 +511,12 @@ void QtBackend::ShowCursor(HWND window, const CursorShape* cursor) {
   if (!cursor) {
     e->client->unsetCursor();
     return;
+  }
+  switch (cursor->standard) {
+    case IDC_IBEAM: e->client->setCursor(Qt::IBeamCursor); return;
+    case IDC_WAIT: e->client->setCursor(Qt::WaitCursor); return;
+    case IDC_CROSS: e->client->setCursor(Qt::CrossCursor); return;
+    default: break;
   }
   QImage image(cursor->width, cursor->height, QImage::Format_ARGB32);
   image.fill(Qt::transparent);

@@ -7,6 +7,7 @@
 #include "plat/backend.h"
 #include "plat/clock.h"
 #include "plat/cmdtarget.h"
+#include "plat/cmdui.h"
 #include "plat/coll.h"
 #include "plat/colordlg.h"
 #include "plat/com.h"

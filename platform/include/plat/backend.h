@@ -44,6 +44,9 @@ struct CursorShape {
   int hotX = 0;
   int hotY = 0;
   std::vector<std::string> rows;
+  // A standard cursor other than the arrow (IDC_IBEAM, IDC_WAIT, IDC_CROSS),
+  // which the backend draws itself; then there are no rows.
+  unsigned standard = 0;
 };
 
 // The common file dialog as its caller asked for it. `filter` is the usual

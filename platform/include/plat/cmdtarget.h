@@ -65,7 +65,10 @@ class CCmdTarget : public CObject {
 
   // Routes a command to this target: the WM_COMMAND entry of its message
   // map (or of its bases' maps) for the id and notification code runs; TRUE
-  // when one did.
+  // when one did. For CN_UPDATE_COMMAND_UI `extra` is the item's CCmdUI
+  // (plat/cmdui.h), and a handler that calls its ContinueRouting makes the
+  // result FALSE. With `handlerInfo` (an AFX_CMDHANDLERINFO) nothing runs: it
+  // only tells whether the target handles the command.
   virtual BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo);
   virtual const plat::MsgMap* GetMessageMap() const;
 

@@ -33,7 +33,15 @@ constexpr UINT SBPS_POPOUT = 0x0200;
 constexpr UINT SBPS_DISABLED = 0x0400;
 constexpr UINT SBPS_STRETCH = 0x0800;
 
+class CFrameWnd;
+
 // The base of the bars: a child window of the frame once created.
+//
+// Bars bring their buttons and panes up to date from the update handlers of
+// their commands (plat/cmdui.h) in OnUpdateCmdUI; a created bar does so when
+// it receives WM_IDLEUPDATECMDUI, which the application or the GUI backend
+// sends to the frame's descendants (CWnd::SendMessageToDescendants) when the
+// user interface is idle. The commands are routed through the bar's frame.
 class CControlBar : public CWnd {
   DECLARE_DYNAMIC(CControlBar)
 
@@ -45,10 +53,14 @@ class CControlBar : public CWnd {
   // along the top (tool bars) or the bottom (status bars), and its height.
   virtual bool DocksAtBottom() const { return false; }
   virtual int BarHeight() const = 0;
+  // Asks `target` for the state of every item; the base has no items.
+  virtual void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler);
 
  protected:
   // Repaints the window, when there is one, at once.
   void Repaint();
+  afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM disableIfNoHandler, LPARAM);
+  DECLARE_MESSAGE_MAP()
 };
 
 class CToolBar : public CControlBar {
@@ -90,6 +102,10 @@ class CToolBar : public CControlBar {
   void SetButtonStyle(int index, UINT style);
   // A row of buttons with a border above and below.
   int BarHeight() const override { return buttonSize_.cy + 4; }
+  // Each button is enabled (TBBS_DISABLED) and checked (TBBS_CHECKED,
+  // TBBS_INDETERMINATE) by its command's update handler; with
+  // `disableIfNoHandler` a button whose command nobody handles is disabled.
+  void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 
  private:
   bool ValidIndex(int index) const;
@@ -124,6 +140,9 @@ class CStatusBar : public CControlBar {
   // One line of the system font (16 pixels) with a border around it.
   bool DocksAtBottom() const override { return true; }
   int BarHeight() const override { return 22; }
+  // Each pane's update handler sets its text, enables it (SBPS_DISABLED) and
+  // checks it (SBPS_POPOUT); a pane without a handler keeps its state.
+  void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 
  private:
   struct Pane {

@@ -1,5 +1,5 @@
 // Cursors: made from rows of characters ('#' black, 'o' white, '.'
-// transparent) with a hot spot, the standard arrow, and the cursor shown
+// transparent) with a hot spot, the standard cursors, and the cursor shown
 // (SetCursor, which a window calls while it handles WM_SETCURSOR).
 #pragma once
 
@@ -16,8 +16,21 @@ HCURSOR CreateCursorFromRows(int hotX, int hotY, int width, int height, const ch
 // destroyed); FALSE for anything else. A destroyed cursor that is shown
 // leaves the arrow in its place.
 BOOL DestroyCursor(HCURSOR cursor);
-// The standard arrow (IDC_ARROW); the only standard cursor.
+// The system's standard cursors, by their standard ids.
+constexpr unsigned IDC_ARROW = 32512;
+constexpr unsigned IDC_IBEAM = 32513;
+constexpr unsigned IDC_WAIT = 32514;
+constexpr unsigned IDC_CROSS = 32515;
+// The handle of a standard cursor (the same handle every time, never
+// destroyed); null for an id that is none of them.
+HCURSOR LoadStandardCursor(unsigned id);
+// The standard arrow: LoadStandardCursor(IDC_ARROW).
 HCURSOR LoadArrowCursor();
+namespace plat {
+// The standard id of a handle from LoadStandardCursor; 0 for any other cursor
+// (a backend that shows cursors draws the standard ones itself).
+unsigned StandardCursorId(HCURSOR cursor);
+}  // namespace plat
 // Shows `cursor` (nullptr hides it to the arrow) and returns the one shown before.
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();

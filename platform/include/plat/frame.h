@@ -1,5 +1,6 @@
 // Frame windows: CFrameWnd, a window that holds a view (the pane that fills
-// its client area) and routes commands to it first; CMDIFrameWnd, the main
+// its client area), routes commands to it first and shows messages in its
+// status bar; CMDIFrameWnd, the main
 // window of a multi-document application, whose children are CMDIChildWnd
 // frames of which one is active at a time.
 //
@@ -25,6 +26,8 @@
 
 // The id of the view that fills a frame.
 constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
+// The id of a frame's status bar, whose first pane is the message line.
+constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
 
 class CFrameWnd : public CWnd {
   DECLARE_DYNCREATE(CFrameWnd)
@@ -66,6 +69,12 @@ class CFrameWnd : public CWnd {
   // application.
   BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
 
+  // The message line: the first pane of the frame's status bar (its child
+  // CStatusBar with id AFX_IDW_STATUS_BAR), repainted at once. The frame
+  // keeps the text, also when it has no status bar.
+  void SetMessageText(LPCSTR text);
+  const CString& MessageText() const { return messageText_; }
+
  protected:
   // Makes the view of the context as the pane; FALSE refuses the frame.
   virtual BOOL OnCreateClient(LPCREATESTRUCT create, CCreateContext* context);
@@ -84,6 +93,9 @@ class CFrameWnd : public CWnd {
 
   CView* m_pViewActive = nullptr;
   UINT m_nIDHelp = 0;
+
+ private:
+  CString messageText_;
 
   friend class CView;
 };

@@ -34,7 +34,11 @@ struct HDC__;
 using HDC = HDC__*;
 struct HPALETTE__;
 using HPALETTE = HPALETTE__*;
-// Any GDI object (a bitmap or a palette).
+struct HPEN__;
+using HPEN = HPEN__*;
+struct HBRUSH__;
+using HBRUSH = HBRUSH__*;
+// Any GDI object (a bitmap, a palette, a pen or a brush).
 using HGDIOBJ = void*;
 using COLORREF = DWORD;
 
@@ -156,6 +160,8 @@ constexpr int RC_DI_BITMAP = 0x0080;
 constexpr int RC_STRETCHBLT = 0x0800;
 
 // GetObjectType / GetCurrentObject kinds.
+constexpr UINT OBJ_PEN = 1;
+constexpr UINT OBJ_BRUSH = 2;
 constexpr UINT OBJ_PAL = 5;
 constexpr UINT OBJ_DC = 3;
 constexpr UINT OBJ_MEMDC = 10;
@@ -176,7 +182,8 @@ HDC CreateCompatibleDC(HDC dc);
 // Deletes a memory or printer DC (the objects selected into it stay alive).
 BOOL DeleteDC(HDC dc);
 // Selects a bitmap (memory DCs only; a bitmap is selected into one DC at a
-// time) or a palette; returns the previous object, nullptr on failure.
+// time), a palette, a pen or a brush (any DC, any number of DCs); returns the
+// previous object of that kind, nullptr on failure.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 HGDIOBJ GetCurrentObject(HDC dc, UINT type);
 // The size of the first `count` bytes of UTF-8 text in the DC's font. The
@@ -213,7 +220,8 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // A bitmap of 1 plane of 24 or 32 bits, from top-down rows padded to 16 bits
 // (or black when `bits` is nullptr).
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
-// Deletes a bitmap or palette; FALSE for a stock object or one still selected.
+// Deletes a bitmap, palette, pen or brush; FALSE for a stock object or one
+// still selected.
 BOOL DeleteObject(HGDIOBJ object);
 // A bitmap's BITMAP record, a palette's entry count (a WORD); the bytes
 // written, 0 on failure. With `buffer` null: the bytes that would be written.
@@ -238,6 +246,78 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
                 int widthSrc, int heightSrc, DWORD rop);
 COLORREF GetPixel(HDC dc, int x, int y);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
+
+// ---------------------------------------------------------------------------
+// Pens, brushes and drawing
+//
+// Lines and rectangles are drawn with the DC's pen and brush through its
+// binary raster operation (SetROP2), which combines the pen's (or brush's)
+// colour P with the pixel D bit by bit: R2_COPYPEN gives P, R2_XORPEN P ^ D,
+// R2_NOTXORPEN ~(P ^ D) (drawing the same figure twice restores the pixels),
+// and so on through all sixteen. Every pixel of one figure is combined once.
+// A new DC holds BLACK_PEN, WHITE_BRUSH and R2_COPYPEN. Coordinates are
+// logical and go through the DC's mapping.
+
+constexpr int PS_SOLID = 0;
+constexpr int PS_DASH = 1;
+constexpr int PS_DOT = 2;
+constexpr int PS_DASHDOT = 3;
+constexpr int PS_DASHDOTDOT = 4;
+constexpr int PS_NULL = 5;
+
+// GetStockObject indices.
+constexpr int WHITE_BRUSH = 0;
+constexpr int LTGRAY_BRUSH = 1;
+constexpr int GRAY_BRUSH = 2;
+constexpr int DKGRAY_BRUSH = 3;
+constexpr int BLACK_BRUSH = 4;
+constexpr int NULL_BRUSH = 5;
+constexpr int HOLLOW_BRUSH = NULL_BRUSH;
+constexpr int WHITE_PEN = 6;
+constexpr int BLACK_PEN = 7;
+constexpr int NULL_PEN = 8;
+
+// Binary raster operations.
+constexpr int R2_BLACK = 1;        // 0
+constexpr int R2_NOTMERGEPEN = 2;  // ~(P | D)
+constexpr int R2_MASKNOTPEN = 3;   // ~P & D
+constexpr int R2_NOTCOPYPEN = 4;   // ~P
+constexpr int R2_MASKPENNOT = 5;   // P & ~D
+constexpr int R2_NOT = 6;          // ~D
+constexpr int R2_XORPEN = 7;       // P ^ D
+constexpr int R2_NOTMASKPEN = 8;   // ~(P & D)
+constexpr int R2_MASKPEN = 9;      // P & D
+constexpr int R2_NOTXORPEN = 10;   // ~(P ^ D)
+constexpr int R2_NOP = 11;         // D
+constexpr int R2_MERGENOTPEN = 12; // ~P | D
+constexpr int R2_COPYPEN = 13;     // P
+constexpr int R2_MERGEPENNOT = 14; // P | ~D
+constexpr int R2_MERGEPEN = 15;    // P | D
+constexpr int R2_WHITE = 16;       // 1
+
+// A pen of style PS_SOLID or PS_NULL and width 0 or 1 (both one pixel);
+// nullptr for any other style or width.
+HPEN CreatePen(int style, int width, COLORREF colour);
+HBRUSH CreateSolidBrush(COLORREF colour);
+// One of the stock pens and brushes above (never deleted); nullptr for
+// another index.
+HGDIOBJ GetStockObject(int index);
+// Sets the raster operation (R2_BLACK..R2_WHITE) and returns the previous
+// one; 0, and nothing changed, for another value or a DC that is not valid.
+int SetROP2(HDC dc, int mode);
+int GetROP2(HDC dc);
+// Moves the current position (the start of the next LineTo).
+BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous);
+// A line with the pen from the current position to (x, y), that end point
+// excluded; the current position becomes (x, y). FALSE for a DC that has no
+// pixels (the screen DC).
+BOOL LineTo(HDC dc, int x, int y);
+// The rectangle of the device pixels from (left, top) to (right, bottom),
+// the right and bottom edges excluded (the corners are taken in either
+// order): its border with the pen, the inside of the border (all of it with
+// the null pen) with the brush; an empty rectangle draws nothing. FALSE for a
+// DC that has no pixels.
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 
 // ---------------------------------------------------------------------------
 // Palettes
@@ -277,6 +357,23 @@ class CGdiObject : public CObject {
 };
 
 class CDC;
+
+class CPen : public CGdiObject {
+  DECLARE_DYNAMIC(CPen)
+
+ public:
+  // FALSE for a style or width that CreatePen refuses (or a pen already held).
+  BOOL CreatePen(int style, int width, COLORREF colour) { return Attach(::CreatePen(style, width, colour)); }
+  operator HPEN() const { return static_cast<HPEN>(m_hObject); }  // NOLINT
+};
+
+class CBrush : public CGdiObject {
+  DECLARE_DYNAMIC(CBrush)
+
+ public:
+  BOOL CreateSolidBrush(COLORREF colour) { return Attach(::CreateSolidBrush(colour)); }
+  operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }  // NOLINT
+};
 
 class CBitmap : public CGdiObject {
   DECLARE_DYNAMIC(CBitmap)
@@ -342,6 +439,19 @@ class CDC : public CObject {
   // Selection returns the previous object's handle.
   HGDIOBJ SelectObject(HGDIOBJ object) { return ::SelectObject(m_hDC, object); }
   HGDIOBJ SelectObject(CBitmap* bitmap) { return ::SelectObject(m_hDC, bitmap ? bitmap->m_hObject : nullptr); }
+  HGDIOBJ SelectObject(CPen* pen) { return ::SelectObject(m_hDC, pen ? pen->m_hObject : nullptr); }
+  HGDIOBJ SelectObject(CBrush* brush) { return ::SelectObject(m_hDC, brush ? brush->m_hObject : nullptr); }
+  // Selects a stock pen or brush (GetStockObject).
+  HGDIOBJ SelectStockObject(int index) { return ::SelectObject(m_hDC, ::GetStockObject(index)); }
+  // The raster operation of lines and rectangles: set on both DCs, read from the output DC.
+  int SetROP2(int mode);
+  int GetROP2() const { return ::GetROP2(m_hDC); }
+  CPoint MoveTo(int x, int y);
+  CPoint MoveTo(POINT point) { return MoveTo(point.x, point.y); }
+  BOOL LineTo(int x, int y) { return ::LineTo(m_hDC, x, y); }
+  BOOL LineTo(POINT point) { return LineTo(point.x, point.y); }
+  BOOL Rectangle(int left, int top, int right, int bottom) { return ::Rectangle(m_hDC, left, top, right, bottom); }
+  BOOL Rectangle(LPCRECT rect) { return rect ? Rectangle(rect->left, rect->top, rect->right, rect->bottom) : FALSE; }
   HPALETTE SelectPalette(CPalette* palette, BOOL forceBackground);
   UINT RealizePalette() { return ::RealizePalette(m_hDC); }
 

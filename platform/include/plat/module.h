@@ -54,6 +54,26 @@ struct BitmapResource {
   const std::uint32_t* pixels;
 };
 
+// A menu: pop-ups of items, each item a command and its text (an
+// application builds its menus from them; the command's string resource
+// holds its prompt).
+struct MenuItemResource {
+  UINT id;
+  const char* text;
+};
+
+struct MenuPopupResource {
+  const char* text;
+  const MenuItemResource* items;
+  std::size_t itemCount;
+};
+
+struct MenuResource {
+  UINT id;
+  const MenuPopupResource* popups;
+  std::size_t popupCount;
+};
+
 // The resources a module carries. Later kinds of resource add their tables here.
 struct ModuleResources {
   const StringResource* strings = nullptr;
@@ -62,6 +82,8 @@ struct ModuleResources {
   std::size_t dialogCount = 0;
   const BitmapResource* bitmaps = nullptr;
   std::size_t bitmapCount = 0;
+  const MenuResource* menus = nullptr;
+  std::size_t menuCount = 0;
 };
 
 struct ModuleRecord {

@@ -129,6 +129,12 @@ const MsgMapEntry* FindMessageEntry(const MsgMap* map, UINT message, UINT code, 
 #define ON_WM_RBUTTONDOWN() TARN_ON_MOUSE_MESSAGE(WM_RBUTTONDOWN, OnRButtonDown)
 #define ON_WM_RBUTTONUP() TARN_ON_MOUSE_MESSAGE(WM_RBUTTONUP, OnRButtonUp)
 #define ON_WM_RBUTTONDBLCLK() TARN_ON_MOUSE_MESSAGE(WM_RBUTTONDBLCLK, OnRButtonDblClk)
+// BOOL OnMouseWheel(UINT flags, short delta, CPoint screenPoint); TRUE when handled.
+#define ON_WM_MOUSEWHEEL()                                                                     \
+  {WM_MOUSEWHEEL, 0, 0, 0, [](TARN_MSG_PARAMS) -> LRESULT {                                    \
+     return TARN_MSG_SELF->OnMouseWheel(GET_KEYSTATE_WPARAM(wp_), GET_WHEEL_DELTA_WPARAM(wp_),   \
+                                        TARN_MSG_POINT);                                       \
+   }},
 #define TARN_ON_SCROLL_MESSAGE(msg, fn)                                                        \
   {msg, 0, 0, 0, [](TARN_MSG_PARAMS) -> LRESULT {                                              \
      TARN_MSG_SELF->fn(LOWORD(wp_), HIWORD(wp_), TARN_MSG_WND(lp_));                           \

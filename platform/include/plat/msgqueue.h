@@ -2,6 +2,11 @@
 // looked at and taken out (PeekMessage, filtered by window and message range),
 // and dispatched to their window. SendMessage calls the window at once. Queued
 // messages of a window that is destroyed are dropped.
+//
+// A shown window with an invalid region has a WM_PAINT waiting behind the
+// posted messages: PeekMessage reports it when no posted message matches, and
+// it stays (PM_REMOVE does not take it out) until the region is validated, as
+// painting does; dispatching it validates the region in any case.
 #pragma once
 
 #include "plat/uidefs.h"
@@ -11,8 +16,8 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam 
 // belongs to no window (dispatching it does nothing).
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // The first queued message for `window` (any window when null) whose number
-// lies in [first, last] (any when both are 0); TRUE when there is one. With
-// PM_REMOVE it is taken out of the queue.
+// lies in [first, last] (any when both are 0), then a waiting WM_PAINT; TRUE
+// when there is one. With PM_REMOVE a posted message is taken out of the queue.
 BOOL PeekMessage(LPMSG message, HWND window, UINT first, UINT last, UINT remove);
 // Calls the message's window with it and returns the window's result.
 LRESULT DispatchMessage(const MSG* message);

@@ -1,6 +1,7 @@
 // Resources: each module carries tables of strings (id -> text), dialog
-// templates and bitmaps. Lookups search the application's module first, then
-// the libraries in attach order; names compare without regard to ASCII case.
+// templates, bitmaps and menus. Lookups search the application's module
+// first, then the libraries in attach order; names compare without regard to
+// ASCII case.
 #pragma once
 
 #include "plat/cstring.h"
@@ -15,6 +16,8 @@ const DialogTemplate* FindDialogTemplate(const char* name);
 // The bitmap with this id or name, or nullptr.
 const BitmapResource* FindBitmap(UINT id);
 const BitmapResource* FindBitmap(const char* name);
+// The menu with this id, or nullptr.
+const MenuResource* FindMenu(UINT id);
 }  // namespace plat
 
 // Loads a string resource into `text`; FALSE when no module has the id.

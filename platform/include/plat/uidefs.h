@@ -94,14 +94,25 @@ constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
-constexpr UINT WM_MOUSEFIRST = WM_MOUSEMOVE;
-constexpr UINT WM_MOUSELAST = WM_MBUTTONDBLCLK;
+// wParam: the key flags (low word) and the wheel's turn (high word, signed,
+// WHEEL_DELTA a notch, positive away from the user); lParam: the cursor in
+// screen coordinates. Sent to the window under the cursor; a window that does
+// not take it passes it to its parent.
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
+constexpr UINT WM_MOUSEFIRST = WM_MOUSEMOVE;
+constexpr UINT WM_MOUSELAST = WM_MOUSEWHEEL;
+constexpr int WHEEL_DELTA = 120;
+constexpr SHORT GET_WHEEL_DELTA_WPARAM(WPARAM wp) { return static_cast<SHORT>(HIWORD(wp)); }
+constexpr WORD GET_KEYSTATE_WPARAM(WPARAM wp) { return LOWORD(wp); }
 constexpr UINT WM_DROPFILES = 0x0233;
 // A window that takes files dropped onto it (DragAcceptFiles).
 constexpr DWORD WS_EX_ACCEPTFILES = 0x00000010;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_MDIACTIVATE = 0x0222;
+// Sent by a frame to its control bars when the user interface is idle: they
+// bring their buttons and panes up to date (wParam: disable items that have
+// no handler).
+constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;
 constexpr UINT WM_USER = 0x0400;
 
 // Mouse-message key flags.
@@ -110,8 +121,6 @@ constexpr UINT MK_RBUTTON = 0x0002;
 constexpr UINT MK_SHIFT = 0x0004;
 constexpr UINT MK_CONTROL = 0x0008;
 constexpr UINT MK_MBUTTON = 0x0010;
-// One notch of the wheel (the high word of WM_MOUSEWHEEL's wParam).
-constexpr int WHEEL_DELTA = 120;
 
 // Virtual keys.
 constexpr int VK_LBUTTON = 0x01;

@@ -68,6 +68,11 @@ class CWnd : public CCmdTarget {
   void GetWindowRect(LPRECT rect) const;
   void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
   void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
+  // Between this window's client coordinates and the screen's.
+  void ClientToScreen(LPPOINT point) const;
+  void ClientToScreen(LPRECT rect) const;
+  void ScreenToClient(LPPOINT point) const;
+  void ScreenToClient(LPRECT rect) const;
 
   // Visibility, enabled state, style.
   BOOL ShowWindow(int command);
@@ -119,6 +124,9 @@ class CWnd : public CCmdTarget {
   // Messages.
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
   BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+  // Sends the message to each child (and with `deep` their children, parents
+  // first, in creation order).
+  void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL deep = TRUE) const;
   // Hands the message being handled to the default procedure.
   LRESULT Default();
   // A message box owned by this window.
@@ -167,6 +175,8 @@ class CWnd : public CCmdTarget {
   afx_msg void OnRButtonDown(UINT flags, CPoint point);
   afx_msg void OnRButtonUp(UINT flags, CPoint point);
   afx_msg void OnRButtonDblClk(UINT flags, CPoint point);
+  // The default passes the wheel to the parent window.
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint screenPoint);
   afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* bar);
   afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
 };
@@ -190,6 +200,9 @@ BOOL ValidateRect(HWND window, const RECT* rect);
 BOOL UpdateWindow(HWND window);
 BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL erase);
 HWND GetParent(HWND window);
+// FALSE for a window that is not live (the point is left as it was).
+BOOL ClientToScreen(HWND window, LPPOINT point);
+BOOL ScreenToClient(HWND window, LPPOINT point);
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND window);
 BOOL SetWindowText(HWND window, LPCSTR text);

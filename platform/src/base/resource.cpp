@@ -1,4 +1,4 @@
-// Lookup of string, dialog and bitmap resources across the modules.
+// Lookup of string, dialog, bitmap and menu resources across the modules.
 #include "plat/resource.h"
 
 #include <strings.h>
@@ -31,6 +31,7 @@ const T* FindResource(Table table, Match match) {
 auto Strings(const ModuleResources& r) { return std::pair{r.strings, r.stringCount}; }
 auto Dialogs(const ModuleResources& r) { return std::pair{r.dialogs, r.dialogCount}; }
 auto Bitmaps(const ModuleResources& r) { return std::pair{r.bitmaps, r.bitmapCount}; }
+auto Menus(const ModuleResources& r) { return std::pair{r.menus, r.menuCount}; }
 
 }  // namespace
 
@@ -54,6 +55,10 @@ const BitmapResource* FindBitmap(UINT id) {
 
 const BitmapResource* FindBitmap(const char* name) {
   return FindResource<BitmapResource>(Bitmaps, [&](const BitmapResource& e) { return SameName(e.name, name); });
+}
+
+const MenuResource* FindMenu(UINT id) {
+  return FindResource<MenuResource>(Menus, [&](const MenuResource& e) { return e.id == id; });
 }
 
 }  // namespace plat

@@ -3,6 +3,8 @@
 // QueryInterface.
 #include "plat/cmdtarget.h"
 
+#include "plat/cmdui.h"
+
 #include "plat/debug.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
@@ -30,11 +32,19 @@ CCmdTarget::~CCmdTarget() {
   ASSERT(m_dwRef <= 1);
 }
 
-BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void*, void*) {
+BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
   const plat::MsgMapEntry* entry = plat::FindMessageEntry(GetMessageMap(), WM_COMMAND, static_cast<UINT>(code), id);
   if (!entry) return FALSE;
-  entry->handler(this, MAKEWPARAM(static_cast<WORD>(id), static_cast<WORD>(code)), 0);
-  return TRUE;
+  // Only asked whether this target handles the command.
+  if (handlerInfo) {
+    static_cast<AFX_CMDHANDLERINFO*>(handlerInfo)->pTarget = this;
+    return TRUE;
+  }
+  // The handler of an update gets the item (extra) and may pass it on.
+  auto* ui = code == CN_UPDATE_COMMAND_UI ? static_cast<CCmdUI*>(extra) : nullptr;
+  if (ui) ui->m_bContinueRouting = FALSE;
+  entry->handler(this, MAKEWPARAM(static_cast<WORD>(id), static_cast<WORD>(code)), reinterpret_cast<LPARAM>(extra));
+  return ui ? !ui->m_bContinueRouting : TRUE;
 }
 
 const plat::MsgMap* CCmdTarget::GetThisMessageMap() {

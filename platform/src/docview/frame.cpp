@@ -1,5 +1,6 @@
 // CFrameWnd: creation with its view, the active view, the layout of the pane,
-// closing, the routing of commands, and CWnd::GetParentFrame.
+// closing, the routing of commands, the message line, and
+// CWnd::GetParentFrame.
 #include "plat/frame.h"
 
 #include <algorithm>
@@ -30,6 +31,12 @@ CFrameWnd* CWnd::GetParentFrame() const {
 
 CFrameWnd::CFrameWnd() = default;
 CFrameWnd::~CFrameWnd() = default;
+
+void CFrameWnd::SetMessageText(LPCSTR text) {
+  messageText_ = text ? text : "";
+  auto* bar = dynamic_cast<CStatusBar*>(GetDlgItem(static_cast<int>(AFX_IDW_STATUS_BAR)));
+  if (bar && bar->GetCount() > 0) bar->SetPaneText(0, messageText_, TRUE);
+}
 
 BOOL CFrameWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent,
                        CCreateContext* context) {

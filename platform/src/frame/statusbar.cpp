@@ -1,7 +1,9 @@
 // CStatusBar: the panes with their ids, styles, widths and texts.
 #include "plat/ctrlbar.h"
 
+#include "plat/cmdui.h"
 #include "plat/debug.h"
+#include "plat/frame.h"
 #include "plat/resource.h"
 
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
@@ -72,4 +74,47 @@ BOOL CStatusBar::SetPaneText(int index, LPCSTR text, BOOL update) {
 
 CString CStatusBar::GetPaneText(int index) const {
   return ValidIndex(index) ? panes_[static_cast<std::size_t>(index)].text : CString();
+}
+
+namespace {
+
+// An update of one pane: its text, enabled and checked state.
+class CStatusCmdUI : public CCmdUI {
+ public:
+  explicit CStatusCmdUI(CStatusBar& bar) : bar_(bar) {}
+  void Enable(BOOL on) override {
+    CCmdUI::Enable(on);
+    SetStyleBit(SBPS_DISABLED, !on);
+  }
+  void SetCheck(int check) override {
+    CCmdUI::SetCheck(check);
+    SetStyleBit(SBPS_POPOUT, check != 0);
+  }
+  void SetText(LPCSTR text) override {
+    CCmdUI::SetText(text);
+    bar_.SetPaneText(static_cast<int>(m_nIndex), text);
+  }
+
+ private:
+  void SetStyleBit(UINT bit, bool set) {
+    const UINT style = bar_.GetPaneStyle(static_cast<int>(m_nIndex));
+    const UINT wanted = set ? style | bit : style & ~bit;
+    if (wanted != style) bar_.SetPaneStyle(static_cast<int>(m_nIndex), wanted);
+  }
+  CStatusBar& bar_;
+};
+
+}  // namespace
+
+void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL) {
+  CStatusCmdUI ui(*this);
+  ui.m_pOther = this;
+  ui.m_nIndexMax = static_cast<UINT>(GetCount());
+  for (int i = 0; i < GetCount(); ++i) {
+    const UINT id = panes_[static_cast<std::size_t>(i)].id;
+    if (id == ID_SEPARATOR) continue;
+    ui.m_nIndex = static_cast<UINT>(i);
+    ui.m_nID = id;
+    ui.DoUpdate(target, FALSE);
+  }
 }

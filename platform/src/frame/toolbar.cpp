@@ -1,7 +1,9 @@
 // CToolBar: the buttons, their images from a bitmap strip, their styles.
 #include "plat/ctrlbar.h"
 
+#include "plat/cmdui.h"
 #include "plat/debug.h"
+#include "plat/frame.h"
 #include "plat/resource.h"
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
@@ -81,4 +83,44 @@ void CToolBar::SetButtonStyle(int index, UINT style) {
   if (!ValidIndex(index)) return;
   buttons_[static_cast<std::size_t>(index)].style = style;
   Repaint();
+}
+
+namespace {
+
+// An update of one button: its enabled and checked state.
+class CToolCmdUI : public CCmdUI {
+ public:
+  explicit CToolCmdUI(CToolBar& bar) : bar_(bar) {}
+  void Enable(BOOL on) override {
+    CCmdUI::Enable(on);
+    const UINT style = bar_.GetButtonStyle(static_cast<int>(m_nIndex));
+    const UINT wanted = on ? style & ~TBBS_DISABLED : style | TBBS_DISABLED;
+    if (wanted != style) bar_.SetButtonStyle(static_cast<int>(m_nIndex), wanted);
+  }
+  void SetCheck(int check) override {
+    CCmdUI::SetCheck(check);
+    const UINT style = bar_.GetButtonStyle(static_cast<int>(m_nIndex));
+    UINT wanted = style & ~(TBBS_CHECKED | TBBS_INDETERMINATE);
+    if (check == 1) wanted |= TBBS_CHECKED;
+    if (check == 2) wanted |= TBBS_INDETERMINATE;
+    if (wanted != style) bar_.SetButtonStyle(static_cast<int>(m_nIndex), wanted);
+  }
+
+ private:
+  CToolBar& bar_;
+};
+
+}  // namespace
+
+void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
+  CToolCmdUI ui(*this);
+  ui.m_pOther = this;
+  ui.m_nIndexMax = static_cast<UINT>(GetCount());
+  for (int i = 0; i < GetCount(); ++i) {
+    const Button& button = buttons_[static_cast<std::size_t>(i)];
+    if (button.style & TBBS_SEPARATOR) continue;
+    ui.m_nIndex = static_cast<UINT>(i);
+    ui.m_nID = button.id;
+    ui.DoUpdate(target, disableIfNoHandler);
+  }
 }

@@ -1,9 +1,12 @@
-// The class wrappers of GDI: CGdiObject, CBitmap, CPalette, CDC, CClientDC.
+// The class wrappers of GDI: CGdiObject, CPen, CBrush, CBitmap, CPalette, CDC,
+// CClientDC.
 #include "plat/gdi.h"
 
 #include "plat/wnd.h"
 
 IMPLEMENT_DYNAMIC(CGdiObject, CObject)
+IMPLEMENT_DYNAMIC(CPen, CGdiObject)
+IMPLEMENT_DYNAMIC(CBrush, CGdiObject)
 IMPLEMENT_DYNAMIC(CBitmap, CGdiObject)
 IMPLEMENT_DYNAMIC(CPalette, CGdiObject)
 IMPLEMENT_DYNAMIC(CDC, CObject)
@@ -123,6 +126,20 @@ CSize CDC::GetViewportExt() const {
   SIZE extent{0, 0};
   ::GetViewportExtEx(m_hAttribDC, &extent);
   return extent;
+}
+
+int CDC::SetROP2(int mode) {
+  int previous = 0;
+  if (m_hAttribDC && m_hAttribDC != m_hDC) previous = ::SetROP2(m_hAttribDC, mode);
+  if (m_hDC) previous = ::SetROP2(m_hDC, mode);
+  return previous;
+}
+
+CPoint CDC::MoveTo(int x, int y) {
+  POINT previous{0, 0};
+  if (m_hAttribDC && m_hAttribDC != m_hDC) ::MoveToEx(m_hAttribDC, x, y, nullptr);
+  if (m_hDC) ::MoveToEx(m_hDC, x, y, &previous);
+  return previous;
 }
 
 HPALETTE CDC::SelectPalette(CPalette* palette, BOOL forceBackground) {

@@ -21,6 +21,7 @@ std::unordered_set<HDC>& LiveDCs() {
 
 HDC Register(HDC dc) {
   LiveDCs().insert(dc);
+  SelectDefaultDrawingObjects(dc);
   return dc;
 }
 
@@ -129,6 +130,7 @@ int ReleaseDC(HWND window, HDC dc) {
   if (!IsLiveDC(dc) || (dc->kind != HDC__::Kind::window && dc->kind != HDC__::Kind::screen)) return 0;
   ASSERT(dc->kind != HDC__::Kind::window || dc->window == window);
   const HWND owner = dc->window;
+  plat::ReleaseDrawingObjects(dc);
   plat::LiveDCs().erase(dc);
   delete dc;
   if (owner && plat::IsLive(owner)) plat::GetBackend().SurfacePresented(owner);
@@ -161,6 +163,7 @@ BOOL DeleteDC(HDC dc) {
     dc->bitmap->surface->Flush();
     if (!dc->bitmap->stock) dc->bitmap->selectedInto = nullptr;
   }
+  plat::ReleaseDrawingObjects(dc);
   plat::LiveDCs().erase(dc);
   delete dc;
   return TRUE;
@@ -170,6 +173,22 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   plat::GdiKind kind;
   if (!IsLiveDC(dc) || !plat::GdiObjectKind(object, &kind)) return nullptr;
   if (kind == plat::GdiKind::palette) return SelectPalette(dc, static_cast<HPALETTE>(object), FALSE);
+  if (kind == plat::GdiKind::pen) {
+    auto* pen = static_cast<HPEN>(object);
+    HPEN previous = dc->pen;
+    ++pen->selections;
+    if (previous) --previous->selections;
+    dc->pen = pen;
+    return previous;
+  }
+  if (kind == plat::GdiKind::brush) {
+    auto* brush = static_cast<HBRUSH>(object);
+    HBRUSH previous = dc->brush;
+    ++brush->selections;
+    if (previous) --previous->selections;
+    dc->brush = brush;
+    return previous;
+  }
   auto* bitmap = static_cast<HBITMAP>(object);
   if (dc->kind != HDC__::Kind::memory) return nullptr;
   if (bitmap == dc->bitmap) return bitmap;
@@ -188,6 +207,8 @@ HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
   if (!IsLiveDC(dc)) return nullptr;
   if (type == OBJ_BITMAP) return dc->bitmap;
   if (type == OBJ_PAL) return dc->palette;
+  if (type == OBJ_PEN) return dc->pen;
+  if (type == OBJ_BRUSH) return dc->brush;
   return nullptr;
 }
 

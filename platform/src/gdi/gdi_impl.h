@@ -49,7 +49,7 @@ constexpr int kMaxSurfaceSide = 16384;
 // black, when the size changed); nullptr for a window that is not live.
 std::shared_ptr<Surface> WindowSurface(HWND window);
 
-enum class GdiKind { bitmap, palette };
+enum class GdiKind { bitmap, palette, pen, brush };
 
 // The kind of a live GDI object (the stock bitmap included), or false for
 // anything else.
@@ -57,6 +57,14 @@ bool GdiObjectKind(HGDIOBJ object, GdiKind* kind);
 // New registered objects; nullptr when the bitmap's size is out of range.
 HBITMAP NewBitmap(int width, int height, int bitsPixel);
 HPALETTE NewPalette(std::vector<PALETTEENTRY> entries);
+HPEN NewPen(bool null, COLORREF colour);
+HBRUSH NewBrush(bool null, COLORREF colour);
+// Gives a new DC the stock pen and brush; lets a DC that goes drop its
+// selections.
+void SelectDefaultDrawingObjects(HDC dc);
+void ReleaseDrawingObjects(HDC dc);
+// Whether `object` is one of the stock pens and brushes, and which kind.
+bool StockDrawingKind(HGDIOBJ object, GdiKind* kind);
 
 }  // namespace plat
 
@@ -68,6 +76,22 @@ struct HBITMAP__ {
 
 struct HPALETTE__ {
   std::vector<PALETTEENTRY> entries;
+};
+
+// A pen or a brush: a colour, or nothing at all (the null pen, the hollow
+// brush). Counted while selected into DCs, so that it is not deleted under them.
+struct HPEN__ {
+  bool null = false;
+  COLORREF colour = 0;
+  bool stock = false;
+  int selections = 0;
+};
+
+struct HBRUSH__ {
+  bool null = false;
+  COLORREF colour = 0;
+  bool stock = false;
+  int selections = 0;
 };
 
 // What a DC draws into and how it maps coordinates.
@@ -92,6 +116,12 @@ struct HDC__ {
   CSize windowExt{1, 1};
   CPoint viewportOrg;
   CSize viewportExt{1, 1};
+  // Drawing: the selected pen and brush, the raster operation, the current
+  // position (logical).
+  HPEN pen = nullptr;
+  HBRUSH brush = nullptr;
+  int rop2 = R2_COPYPEN;
+  POINT position{0, 0};
 };
 
 namespace plat {

@@ -1,5 +1,5 @@
-// GDI objects: the registry of live bitmaps and palettes, their deletion and
-// their descriptions.
+// GDI objects: the registry of live bitmaps, palettes, pens and brushes, their
+// deletion and their descriptions.
 #include "gdi/gdi_impl.h"
 
 #include <cstring>
@@ -23,7 +23,7 @@ bool GdiObjectKind(HGDIOBJ object, GdiKind* kind) {
       *kind = GdiKind::bitmap;
       return true;
     }
-    return false;
+    return StockDrawingKind(object, kind);
   }
   *kind = it->second;
   return true;
@@ -46,31 +46,75 @@ HPALETTE NewPalette(std::vector<PALETTEENTRY> entries) {
   return palette;
 }
 
+HPEN NewPen(bool null, COLORREF colour) {
+  auto* pen = new HPEN__;
+  pen->null = null;
+  pen->colour = colour & 0x00FFFFFF;
+  LiveObjects().emplace(pen, GdiKind::pen);
+  return pen;
+}
+
+HBRUSH NewBrush(bool null, COLORREF colour) {
+  auto* brush = new HBRUSH__;
+  brush->null = null;
+  brush->colour = colour & 0x00FFFFFF;
+  LiveObjects().emplace(brush, GdiKind::brush);
+  return brush;
+}
+
 
 }  // namespace plat
 
 UINT GetObjectType(HGDIOBJ object) {
   auto it = plat::LiveObjects().find(object);
-  if (it != plat::LiveObjects().end()) return it->second == plat::GdiKind::bitmap ? OBJ_BITMAP : OBJ_PAL;
+  if (it != plat::LiveObjects().end()) {
+    switch (it->second) {
+      case plat::GdiKind::bitmap: return OBJ_BITMAP;
+      case plat::GdiKind::palette: return OBJ_PAL;
+      case plat::GdiKind::pen: return OBJ_PEN;
+      case plat::GdiKind::brush: return OBJ_BRUSH;
+    }
+  }
   if (plat::IsLiveDC(static_cast<HDC>(object))) {
     return static_cast<HDC>(object)->kind == HDC__::Kind::memory ? OBJ_MEMDC : OBJ_DC;
   }
-  return object && object == plat::StockBitmap() ? OBJ_BITMAP : 0;
+  if (object && object == plat::StockBitmap()) return OBJ_BITMAP;
+  plat::GdiKind kind;
+  if (plat::StockDrawingKind(object, &kind)) return kind == plat::GdiKind::pen ? OBJ_PEN : OBJ_BRUSH;
+  return 0;
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
   auto it = plat::LiveObjects().find(object);
   if (it == plat::LiveObjects().end()) return FALSE;
-  if (it->second == plat::GdiKind::bitmap) {
-    auto* bitmap = static_cast<HBITMAP>(object);
-    if (bitmap->selectedInto) return FALSE;
-    plat::LiveObjects().erase(it);
-    delete bitmap;
-  } else {
-    plat::LiveObjects().erase(it);
-    delete static_cast<HPALETTE>(object);
+  switch (it->second) {
+    case plat::GdiKind::bitmap: {
+      auto* bitmap = static_cast<HBITMAP>(object);
+      if (bitmap->selectedInto) return FALSE;
+      plat::LiveObjects().erase(it);
+      delete bitmap;
+      return TRUE;
+    }
+    case plat::GdiKind::palette:
+      plat::LiveObjects().erase(it);
+      delete static_cast<HPALETTE>(object);
+      return TRUE;
+    case plat::GdiKind::pen: {
+      auto* pen = static_cast<HPEN>(object);
+      if (pen->stock || pen->selections > 0) return FALSE;
+      plat::LiveObjects().erase(it);
+      delete pen;
+      return TRUE;
+    }
+    case plat::GdiKind::brush: {
+      auto* brush = static_cast<HBRUSH>(object);
+      if (brush->stock || brush->selections > 0) return FALSE;
+      plat::LiveObjects().erase(it);
+      delete brush;
+      return TRUE;
+    }
   }
-  return TRUE;
+  return FALSE;
 }
 
 int GetObject(HGDIOBJ object, int size, LPVOID buffer) {

@@ -99,6 +99,26 @@ void CWnd::GetClientRect(LPRECT rect) const {
   *rect = plat::IsLive(m_hWnd) ? CRect(0, 0, m_hWnd->rect.Width(), m_hWnd->rect.Height()) : CRect();
 }
 
+void CWnd::ClientToScreen(LPPOINT point) const { ::ClientToScreen(m_hWnd, point); }
+
+void CWnd::ClientToScreen(LPRECT rect) const {
+  POINT origin{0, 0};
+  if (!rect || !::ClientToScreen(m_hWnd, &origin)) return;
+  CRect r(*rect);
+  r.OffsetRect(origin.x, origin.y);
+  *rect = r;
+}
+
+void CWnd::ScreenToClient(LPPOINT point) const { ::ScreenToClient(m_hWnd, point); }
+
+void CWnd::ScreenToClient(LPRECT rect) const {
+  POINT origin{0, 0};
+  if (!rect || !::ClientToScreen(m_hWnd, &origin)) return;
+  CRect r(*rect);
+  r.OffsetRect(-origin.x, -origin.y);
+  *rect = r;
+}
+
 void CWnd::GetWindowRect(LPRECT rect) const {
   if (!rect) return;
   if (!plat::IsLive(m_hWnd)) {
@@ -185,6 +205,21 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
   return ::SendMessage(m_hWnd, message, wParam, lParam);
 }
 
+namespace {
+void SendToDescendants(HWND window, UINT message, WPARAM wParam, LPARAM lParam, BOOL deep) {
+  // A child may go while its message runs: the list is copied first.
+  for (HWND child : plat::ChildWindows(window)) {
+    if (!::IsWindow(child)) continue;
+    ::SendMessage(child, message, wParam, lParam);
+    if (deep) SendToDescendants(child, message, wParam, lParam, deep);
+  }
+}
+}  // namespace
+
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL deep) const {
+  SendToDescendants(m_hWnd, message, wParam, lParam, deep);
+}
+
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
   return ::PostMessage(m_hWnd, message, wParam, lParam);
 }
@@ -265,5 +300,6 @@ void CWnd::OnMButtonDblClk(UINT, CPoint) { Default(); }
 void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
 void CWnd::OnRButtonDblClk(UINT, CPoint) { Default(); }
+BOOL CWnd::OnMouseWheel(UINT, short, CPoint) { return static_cast<BOOL>(Default()); }
 void CWnd::OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
 void CWnd::OnVScroll(UINT, UINT, CScrollBar*) { Default(); }

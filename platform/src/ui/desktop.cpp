@@ -12,7 +12,7 @@
 
 struct HCURSOR__ {
   plat::CursorShape shape;
-  bool arrow = false;
+  unsigned standard = 0;  // the standard id of a standard cursor, else 0
 };
 
 namespace {
@@ -24,16 +24,23 @@ std::unordered_set<HCURSOR>& LiveCursors() {
   return cursors;
 }
 
-HCURSOR Arrow() {
-  static HCURSOR__ arrow{{}, true};
-  return &arrow;
+// The standard cursors, in the order of their ids; the backend draws them.
+HCURSOR__ g_standard[] = {{{}, IDC_ARROW}, {{}, IDC_IBEAM}, {{}, IDC_WAIT}, {{}, IDC_CROSS}};
+
+HCURSOR Arrow() { return &g_standard[0]; }
+
+bool IsStandard(HCURSOR cursor) {
+  for (HCURSOR__& standard : g_standard)
+    if (cursor == &standard) return true;
+  return false;
 }
 
 HCURSOR g_shown = nullptr;
 
 void Show(HCURSOR cursor) {
-  const bool custom = cursor && !cursor->arrow;
-  plat::GetBackend().ShowCursor(::GetCapture(), custom ? &cursor->shape : nullptr);
+  if (cursor && cursor != Arrow() && IsStandard(cursor)) cursor->shape.standard = cursor->standard;
+  const bool drawn = cursor && cursor != Arrow();
+  plat::GetBackend().ShowCursor(::GetCapture(), drawn ? &cursor->shape : nullptr);
 }
 
 }  // namespace
@@ -53,7 +60,7 @@ HCURSOR CreateCursorFromRows(int hotX, int hotY, int width, int height, const ch
     row.resize(static_cast<std::size_t>(width));
     shape.rows.push_back(std::move(row));
   }
-  auto* cursor = new HCURSOR__{std::move(shape), false};
+  auto* cursor = new HCURSOR__{std::move(shape), 0};
   LiveCursors().insert(cursor);
   return cursor;
 }
@@ -68,10 +75,18 @@ BOOL DestroyCursor(HCURSOR cursor) {
   return TRUE;
 }
 
+HCURSOR LoadStandardCursor(unsigned id) {
+  for (HCURSOR__& standard : g_standard)
+    if (standard.standard == id) return &standard;
+  return nullptr;
+}
+
 HCURSOR LoadArrowCursor() { return Arrow(); }
 
+unsigned plat::StandardCursorId(HCURSOR cursor) { return IsStandard(cursor) ? cursor->standard : 0; }
+
 HCURSOR SetCursor(HCURSOR cursor) {
-  if (cursor && cursor != Arrow() && !LiveCursors().count(cursor)) return g_shown;
+  if (cursor && !IsStandard(cursor) && !LiveCursors().count(cursor)) return g_shown;
   HCURSOR previous = g_shown;
   g_shown = cursor ? cursor : Arrow();
   if (previous != g_shown) Show(g_shown);

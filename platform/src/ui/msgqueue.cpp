@@ -6,6 +6,7 @@
 
 #include "plat/backend.h"
 #include "plat/clock.h"
+#include "plat/wnd.h"
 #include "ui/window_impl.h"
 
 namespace {
@@ -64,10 +65,23 @@ BOOL PeekMessage(LPMSG message, HWND window, UINT first, UINT last, UINT remove)
     if (remove & PM_REMOVE) q.erase(it);
     return TRUE;
   }
-  return FALSE;
+  // Paint messages come after the posted ones and are not taken out: they
+  // stay until the window's invalid region is validated.
+  MSG paint;
+  paint.message = WM_PAINT;
+  if (!Matches(paint, nullptr, first, last)) return FALSE;
+  paint.hwnd = plat::WindowToPaint(window);
+  if (!paint.hwnd) return FALSE;
+  paint.time = GetTickCount();
+  if (message) *message = paint;
+  return TRUE;
 }
 
 LRESULT DispatchMessage(const MSG* message) {
   if (!message || !message->hwnd) return 0;
-  return plat::CallWindow(message->hwnd, message->message, message->wParam, message->lParam);
+  const LRESULT result = plat::CallWindow(message->hwnd, message->message, message->wParam, message->lParam);
+  // A paint message that was not painted leaves nothing to paint, so that a
+  // message loop does not see it again.
+  if (message->message == WM_PAINT && plat::IsLive(message->hwnd)) ::ValidateRect(message->hwnd, nullptr);
+  return result;
 }

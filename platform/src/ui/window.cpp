@@ -31,6 +31,14 @@ thread_local std::vector<CurrentMessage> t_messages;
 
 bool IsLive(HWND window) { return window && LiveWindows().count(window) && !window->destroying; }
 
+HWND WindowToPaint(HWND filter) {
+  auto waiting = [](HWND w) { return IsLive(w) && w->invalid && ::IsWindowVisible(w); };
+  if (filter) return waiting(filter) ? filter : nullptr;
+  for (HWND w : LiveWindows())
+    if (waiting(w)) return w;
+  return nullptr;
+}
+
 bool HasClass(HWND window, const char* className) {
   return IsLive(window) && className && ::strcasecmp(window->className.c_str(), className) == 0;
 }
@@ -99,6 +107,9 @@ LRESULT DefaultWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_CLOSE:
       ::DestroyWindow(window);
       return 0;
+    case WM_MOUSEWHEEL:
+      // A window that does not take the wheel passes it up.
+      return window->parent ? ::SendMessage(window->parent, message, wParam, lParam) : 0;
     case WM_PAINT:
       // Nobody painted: nothing is left to paint.
       ::ValidateRect(window, nullptr);
@@ -177,6 +188,35 @@ BOOL DestroyWindow(HWND window) {
 }
 
 HWND GetParent(HWND window) { return plat::IsLive(window) ? window->parent : nullptr; }
+
+namespace {
+// Where the window's client area starts on the screen: a window's rectangle
+// lies in its parent's client area, and the client area is the whole window.
+POINT ClientOrigin(HWND window) {
+  POINT origin{0, 0};
+  for (HWND w = window; w; w = w->parent) {
+    origin.x += w->rect.left;
+    origin.y += w->rect.top;
+  }
+  return origin;
+}
+}  // namespace
+
+BOOL ClientToScreen(HWND window, LPPOINT point) {
+  if (!plat::IsLive(window) || !point) return FALSE;
+  const POINT origin = ClientOrigin(window);
+  point->x += origin.x;
+  point->y += origin.y;
+  return TRUE;
+}
+
+BOOL ScreenToClient(HWND window, LPPOINT point) {
+  if (!plat::IsLive(window) || !point) return FALSE;
+  const POINT origin = ClientOrigin(window);
+  point->x -= origin.x;
+  point->y -= origin.y;
+  return TRUE;
+}
 
 HWND GetDlgItem(HWND dialog, int id) {
   if (!plat::IsLive(dialog)) return nullptr;

@@ -73,6 +73,9 @@ void StoreWindowText(HWND window, const std::string& text);
 void AdoptWrapper(HWND window, std::unique_ptr<CWnd> wrapper);
 // Drops the queued messages of a window (it is being destroyed).
 void DropQueuedMessages(HWND window);
+// A shown window with an invalid region, for which WM_PAINT is waiting: the
+// window `filter` itself, or any such window when it is null; else null.
+HWND WindowToPaint(HWND filter);
 // Clears the focus and capture that a destroyed window held, without messages.
 void ForgetFocusAndCapture(HWND window);
 
