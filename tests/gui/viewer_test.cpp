@@ -91,8 +91,11 @@ class GuiViewerDesktop : public ::testing::Test {
     app.reset();
   }
   // The first frame once it is the bitmap device's picture (or the last try).
+  // The display's Mesa and OSMesa rasterize lines and points a little
+  // differently: up to 4% of the pixels may differ by more than 48 levels.
+  static constexpr double kTolerated = 0.04;
   std::vector<std::uint32_t> FirstFrame(const std::vector<std::uint32_t>& expected) const {
-    return gui_test::ScreenshotWhen(rect, [&](const std::vector<std::uint32_t>& s) { return Differing(s, expected) < 0.02; });
+    return gui_test::ScreenshotWhen(rect, [&](const std::vector<std::uint32_t>& s) { return Differing(s, expected) < kTolerated; });
   }
   // The bitmap device's picture of the demo at the view's size.
   std::vector<std::uint32_t> Reference() const {
@@ -115,12 +118,10 @@ TEST_F(GuiViewerDesktop, FirstFrameIsTheBitmapDevicesPicture) {
   ASSERT_EQ(rect.Height(), size.cy);
   const std::vector<std::uint32_t> expected = Reference();
   ASSERT_FALSE(expected.empty());
-  EXPECT_LT(Differing(FirstFrame(expected), expected), 0.02);
+  EXPECT_LT(Differing(FirstFrame(expected), expected), kTolerated);
 }
 
-// Orbit, wheel and the camera dialog go through the view's camera
-// navigation; disabled until that navigation is in the view.
-TEST_F(GuiViewerDesktop, DISABLED_OrbitWheelAndCameraDialogChangeThePicture) {
+TEST_F(GuiViewerDesktop, OrbitWheelAndCameraDialogChangeThePicture) {
   const std::vector<std::uint32_t> first = FirstFrame(Reference());
   ASSERT_FALSE(first.empty());
   // An orbit with the middle button turns the picture.
