@@ -35,6 +35,11 @@ class CWinApp : public CCmdTarget {
   // says that no input can come any more (the headless backend, once its
   // queue is empty). Returns ExitInstance().
   virtual int Run();
+  // Called by Run each time the queue has been emptied, before it waits: the
+  // base brings the main window's control bars up to date
+  // (WM_IDLEUPDATECMDUI to its children, disabling items nobody handles).
+  // Returns whether it wants to be called again before the next wait.
+  virtual BOOL OnIdle(LONG count);
 
   // The profile's integer entries: GetProfileInt gives `defaultValue` when the
   // entry is missing or not a number; WriteProfileInt is FALSE when the file

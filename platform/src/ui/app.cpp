@@ -10,6 +10,8 @@
 #include "plat/debug.h"
 #include "plat/msgqueue.h"
 #include "plat/profile.h"
+#include "plat/wnd.h"
+#include "ui/window_impl.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
@@ -73,9 +75,20 @@ int CWinApp::Run() {
       }
       ::DispatchMessage(&message);
     }
+    if (!m_pMainWnd) break;
+    for (LONG count = 0; m_pMainWnd && OnIdle(count); ++count) {
+    }
     if (!m_pMainWnd || !backend.WaitForInput()) break;
   }
   return ExitInstance();
+}
+
+BOOL CWinApp::OnIdle(LONG count) {
+  if (count > 0 || !m_pMainWnd || !plat::IsLive(m_pMainWnd->m_hWnd)) return FALSE;
+  const std::vector<HWND> children = m_pMainWnd->m_hWnd->children;
+  for (HWND child : children)
+    if (plat::IsLive(child)) ::SendMessage(child, WM_IDLEUPDATECMDUI, TRUE, 0);
+  return FALSE;
 }
 
 void CWinApp::SetProfilePath(LPCSTR path) {
