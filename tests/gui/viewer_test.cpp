@@ -192,6 +192,8 @@ TEST(GuiViewer, RefusesBadFilesInOneLineAndOpensDroppedFiles) {
     ASSERT_TRUE(plat::PostDroppedFiles(app.Frame()->m_hWnd, {DemoFile(), missing}));
     app.Run();  // the headless backend ends the loop once the queue is empty
     EXPECT_EQ(app.Frame()->Children().size(), 2u);
+    // Idle, the loop brought the status panes up to the active view's camera.
+    EXPECT_EQ(app.Frame()->StatusBar().GetPaneText(1), "Persp");
     ASSERT_EQ(boxes.size(), before + 2);
     EXPECT_EQ(boxes.back().text, "missing.t3d: cannot be opened: No such file or directory");
     app.Frame()->DestroyWindow();
