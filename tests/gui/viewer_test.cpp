@@ -201,4 +201,39 @@ TEST(GuiViewer, RefusesBadFilesInOneLineAndOpensDroppedFiles) {
   plat::SetBackend(gui);
 }
 
+// On the headless backend: Save records what the view shows with the
+// environment, a file that opens again with the view's camera; a save that
+// cannot be written is told and leaves the old file as it was.
+TEST(GuiViewer, SavesWhatTheViewShowsAndOpensItAgain) {
+  ASSERT_FALSE(DemoFile().empty());
+  plat::Backend* gui = plat::SetBackend(nullptr);
+  {
+    tarnview::ViewerApp app(DemoFile(), {160, 120});
+    ASSERT_TRUE(app.InitInstance());
+    auto* doc = dynamic_cast<tarnview::ViewerDoc*>(app.Frame()->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    const CTarnView* view = doc->FirstView();
+    ASSERT_NE(view, nullptr);
+    const std::string saved = TestDir() + "/saved.t3d";
+    ASSERT_TRUE(doc->OnSaveDocument(saved.c_str()));
+    EXPECT_EQ(gui_test::Run(std::string(TARNVIEW) + " dump " + saved + " >/dev/null"), 0);
+    tarnview::ViewerDoc copy;
+    std::string problem;
+    ASSERT_TRUE(copy.Load(saved, problem)) << problem;
+    EXPECT_TRUE(copy.HasRecordedPicture());
+    ASSERT_NE(copy.PictureCamera(), nullptr);
+    EXPECT_TRUE(*copy.PictureCamera() == *view->CameraCurrent());
+
+    std::ifstream before(saved, std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    const std::size_t boxes = plat::headless::MessageBoxes().size();
+    EXPECT_FALSE(doc->OnSaveDocument((TestDir() + "/no-such-dir/saved.t3d").c_str()));
+    EXPECT_EQ(plat::headless::MessageBoxes().size(), boxes + 1);
+    std::ifstream after(saved, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), kept);
+    app.Frame()->DestroyWindow();
+  }
+  plat::SetBackend(gui);
+}
+
 }  // namespace
