@@ -3,10 +3,15 @@
 # from the build tree (TARN_REGISTRY=<build>/registry) create the devices.
 #
 #   tarn_register_inproc_server(<target> <clsid>)  # clsid without braces
+#   tarn_register_key(<key> <value>)                # any other key
 #   tarn_write_registry()                           # once, after every server
 function(tarn_register_inproc_server target clsid)
   set_property(GLOBAL APPEND PROPERTY TARN_INPROC_SERVERS
     "CLSID\\{${clsid}}\\InprocServer32 = $<TARGET_FILE:${target}>")
+endfunction()
+
+function(tarn_register_key key value)
+  set_property(GLOBAL APPEND PROPERTY TARN_INPROC_SERVERS "${key} = ${value}")
 endfunction()
 
 function(tarn_write_registry)

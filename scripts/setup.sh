@@ -12,6 +12,8 @@ packages=(
   libassimp-dev assimp-utils assimp-testmodels
   qt6-base-dev libqt6opengl6-dev
   xvfb xauth xdotool imagemagick x11-apps
+  # compound files; their second reader, the EMF and BMP checks of the tests
+  libgsf-1-dev python3-olefile libreoffice-draw-nogui
 )
 
 missing=()

@@ -133,8 +133,13 @@ void CGLDev::Deliver() {
     case MM_HIMETRIC: AfxMessageBox("HIMETRIC mapping", MB_OK); return;
     case MM_HIENGLISH: AfxMessageBox("HIENGLISH mapping", MB_OK); return;
     case MM_TWIPS: AfxMessageBox("Twips mapping", MB_OK); return;
-    case MM_ISOTROPIC: AfxMessageBox("ISOTROPIC mapping", MB_OK); return;
-    case MM_ANISOTROPIC: AfxMessageBox("Anisotropic mapping", MB_OK); return;
+    case MM_ISOTROPIC:
+    case MM_ANISOTROPIC:
+      // The caller's window extent says what the picture covers (an OLE
+      // presentation sets it to the picture's size in pixels): the picture
+      // fills the logical rectangle of its own size.
+      StretchBlt(targetDC_->m_hDC, 0, 0, width, height, dc_, 0, 0, width, height, SRCCOPY);
+      return;
     default: AfxMessageBox("don't know mapping", MB_OK); return;
   }
 }

@@ -170,7 +170,8 @@ void PrintUsage(std::FILE* to) {
   for (const Command& c : Commands()) std::fprintf(to, "  %-8s %s\n", c.name, c.summary);
   std::fprintf(to,
                "\n"
-               "PICTURE is a bitmap file (.bmp) or, when its name ends in .png, a PNG image.\n"
+               "PICTURE is a bitmap file (.bmp), or, when its name ends in .png, a PNG image,\n"
+               "or, when it ends in .emf, an enhanced metafile (the picture as one raster image).\n"
                "A file name '-' is standard input (to read) or standard output (to write;\n"
                "a picture there is a bitmap file). Outputs replace their files only when\n"
                "complete; devices and FIFOs are written directly, directories are refused.\n"

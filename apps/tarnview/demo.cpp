@@ -333,7 +333,7 @@ int RunDemo(const Arguments& args, const Streams& streams) {
   if (!bitmap) return Failed(streams, picture, problem);
   bool written = false;
   try {
-    written = WritePicture(bitmap, IsPngName(picture), pictureOut.File(), problem);
+    written = WritePicture(bitmap, PictureKindOf(picture), pictureOut.File(), problem);
   } catch (const CException& e) {
     problem = "cannot be written: " + plat::FailureReason(e);
   }

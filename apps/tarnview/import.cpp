@@ -163,7 +163,7 @@ int RenderModel(const Arguments& args, const Streams& streams) {
   bool written = false;
   if (bitmap) {
     try {
-      written = WritePicture(bitmap, IsPngName(picture), out.File(), problem);
+      written = WritePicture(bitmap, PictureKindOf(picture), out.File(), problem);
     } catch (const CException& e) {
       problem = "cannot be written: " + plat::FailureReason(e);
     }

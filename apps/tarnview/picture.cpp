@@ -193,13 +193,23 @@ void DrawViewFrame(IRenderDevX* device, CTarnView& view) {
   device->EndUpdate(update);
 }
 
-bool WritePicture(HBITMAP bitmap, bool png, CFile& out, std::string& problem) {
+PictureKind PictureKindOf(const std::string& path) {
+  if (IsPngName(path)) return PictureKind::png;
+  if (path.size() >= 4 && ::strcasecmp(path.c_str() + path.size() - 4, ".emf") == 0) return PictureKind::emf;
+  return PictureKind::bmp;
+}
+
+bool WritePicture(HBITMAP bitmap, PictureKind kind, CFile& out, std::string& problem) {
   BITMAP bm{};
   if (!GetObject(bitmap, sizeof bm, &bm)) {
     problem = "the bitmap could not be described";
     return false;
   }
-  return png ? WritePng(out, bitmap, bm, problem) : WriteBmp(out, bitmap, bm, problem);
+  switch (kind) {
+    case PictureKind::png: return WritePng(out, bitmap, bm, problem);
+    case PictureKind::emf: return WriteEmf(out, bitmap, bm, problem);
+    default: return WriteBmp(out, bitmap, bm, problem);
+  }
 }
 
 }  // namespace tarnview

@@ -73,10 +73,19 @@ void DrawViewFrame(IRenderDevX* device, CTarnView& view);
 // ".png", any case); other names get bitmap files.
 bool IsPngName(const std::string& path);
 
-// Writes the bitmap into `out`: a PNG image, or a bitmap file with its
-// 14-byte file header, the 40-byte info header and the rows bottom-up
-// (24 or 32 bits per pixel). False with the reason in `problem`; a failed
-// write of the file raises CFileException.
-bool WritePicture(HBITMAP bitmap, bool png, CFile& out, std::string& problem);
+// The kind of picture a file name asks for: ".png" a PNG image, ".emf" an
+// enhanced metafile (any case), anything else a bitmap file.
+enum class PictureKind { bmp, png, emf };
+PictureKind PictureKindOf(const std::string& path);
+
+// Writes the bitmap into `out`: a PNG image; an enhanced metafile holding the
+// picture as one raster image at the configured resolution (TarnConfig's
+// dpi: a picture of w x h pixels is w/dpi x h/dpi inches); or a bitmap file
+// with its 14-byte file header, the 40-byte info header and the rows
+// bottom-up (24 or 32 bits per pixel). False with the reason in `problem`; a
+// failed write of the file raises CFileException.
+bool WritePicture(HBITMAP bitmap, PictureKind kind, CFile& out, std::string& problem);
+// The enhanced metafile of WritePicture.
+bool WriteEmf(CFile& out, HBITMAP bitmap, const BITMAP& bm, std::string& problem);
 
 }  // namespace tarnview

@@ -68,7 +68,7 @@ int RunRender(const Arguments& args, const Streams& streams) {
   const DWORD refused = T3dDbRefusedCalls(document.db.get());
   bool written = false;
   try {
-    written = WritePicture(bitmap, IsPngName(picture), out.File(), problem);
+    written = WritePicture(bitmap, PictureKindOf(picture), out.File(), problem);
   } catch (const CException& e) {
     problem = "cannot be written: " + plat::FailureReason(e);
   }

@@ -7,6 +7,7 @@
 #include "plat/debug.h"
 #include "plat/docview.h"
 #include "plat/olefactory.h"
+#include "plat/oleserver.h"
 #include "plat/resource.h"
 #include "tarn/config.h"
 #include "tarn/resource.h"
@@ -212,7 +213,7 @@ void CTarnRenderEnv::ResetViewCameras(float size, BOOL resetCurrent) {
   });
 }
 
-void CTarnRenderEnv::Notify(Change change, BOOL modify, COleServerItem* /*item*/) {
+void CTarnRenderEnv::Notify(Change change, BOOL modify, COleServerItem* item) {
   if (!m_pDocument) return;
   const bool tellViews = change == Change::axisMap || change == Change::background ||
                          change == Change::dataSpaceAndViews || change == Change::contents;
@@ -223,5 +224,16 @@ void CTarnRenderEnv::Notify(Change change, BOOL modify, COleServerItem* /*item*/
     });
   }
   if (modify) m_pDocument->SetModifiedFlag(TRUE);
-  // The OLE server document's item and embedding notices join here.
+  auto* server = dynamic_cast<COleServerDoc*>(m_pDocument);
+  if (!server) return;
+  switch (change) {
+    case Change::oleSize: server->UpdateAllItems(item, 0, nullptr, DVASPECT_CONTENT); break;
+    case Change::oleCamera: break;
+    case Change::contents:
+      if (server->IsEmbedded()) server->UpdateAllItems(item, 0, nullptr, DVASPECT_CONTENT);
+      break;
+    default:
+      if (server->IsEmbedded()) server->NotifyChanged();
+      break;
+  }
 }

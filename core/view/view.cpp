@@ -15,9 +15,11 @@
 #include "tarn/config.h"
 #include "tarn/document.h"
 #include "tarn/mouse.h"
+#include "tarn/ole_srvr.h"
 #include "tarn/renddevx.h"
 #include "tarn/rendenv.h"
 #include "tarn/resource.h"
+#include "view_doc.h"
 
 IMPLEMENT_DYNCREATE(CTarnView, CView)
 
@@ -63,6 +65,8 @@ BEGIN_MESSAGE_MAP(CTarnView, CView)
   ON_UPDATE_COMMAND_UI(CTarnView::kSaveSpecialCommand, OnUpdateAlwaysEnabled)
   ON_UPDATE_COMMAND_UI(ID_TARN_PROJECTION_PANE, OnUpdateProjectionPane)
   ON_UPDATE_COMMAND_UI(ID_TARN_MOVETYPE_PANE, OnUpdateMoveTypePane)
+  ON_COMMAND(ID_TARN_EDIT_COPY_SPECIAL, OnEditCopySpecial)
+  ON_COMMAND(ID_TARN_FILE_SAVE_SPECIAL, OnFileSaveSpecial)
 END_MESSAGE_MAP()
 
 namespace {
@@ -88,13 +92,24 @@ CTarnDoc* CTarnView::TarnDoc() const {
   return docKind_ == kTarnDoc ? dynamic_cast<CTarnDoc*>(GetDocument()) : nullptr;
 }
 
+CTarnOleServerDoc* CTarnView::OleDoc() const {
+  return docKind_ == kOleServerDoc ? dynamic_cast<CTarnOleServerDoc*>(GetDocument()) : nullptr;
+}
+
+CTarnOleServerDoc* CTarnView::InPlaceOleDoc() const {
+  CTarnOleServerDoc* doc = OleDoc();
+  return doc && doc->IsInPlaceActive() ? doc : nullptr;
+}
+
 CTarnRenderEnv* CTarnView::RenderEnv() const {
   switch (docKind_) {
     case kTarnDoc:
       if (CTarnDoc* doc = TarnDoc()) return doc->RE();
       return nullptr;
+    case kOleServerDoc:
+      if (CTarnOleServerDoc* doc = OleDoc()) return doc->RE();
+      return nullptr;
     default:
-      // Views of the OLE server document reach its environment here.
       return nullptr;
   }
 }
@@ -127,14 +142,18 @@ int CTarnView::OnCreate(LPCREATESTRUCT create) {
 }
 
 BOOL CTarnView::BindDocument() {
-  CTarnDoc* doc = dynamic_cast<CTarnDoc*>(GetDocument());
-  if (!doc) {
+  CTarnRenderEnv* env = nullptr;
+  if (auto* server = dynamic_cast<CTarnOleServerDoc*>(GetDocument())) {
+    docKind_ = kOleServerDoc;
+    env = server->RE();
+  } else if (auto* doc = dynamic_cast<CTarnDoc*>(GetDocument())) {
+    docKind_ = kTarnDoc;
+    env = doc->RE();
+  } else {
     TRACE("ERROR - trying to use CTarnView with non-TARN document!\n");
-    ASSERT(doc != nullptr);
+    ASSERT(!"a CTarnView needs a Tarn document");
     return FALSE;
   }
-  docKind_ = kTarnDoc;
-  CTarnRenderEnv* env = doc->RE();
   if (!env) return FALSE;
   CameraCurrent(env->OleCamera(), TRUE);
   rendererType_ = env->RendererType();
@@ -225,7 +244,7 @@ void CTarnView::OnDraw(CDC*) {
     OnDrawInterface(device_);
     device_->SetMaterial(material);
     if (material) material->TarnRelease();
-    if (CTarnDoc* doc = TarnDoc()) doc->OnDraw(device_, this);
+    WithDocument([&](auto& doc) { doc.OnDraw(device_, this); });
     device_->EndDraw(draw);
   }
   device_->EndUpdate(update);
@@ -263,9 +282,20 @@ void CTarnView::OnSize(UINT type, int cx, int cy) {
     const RECT viewport{0, 0, cx, cy};
     device_->Viewport(&viewport);
   }
-  // The in-place OLE server document takes its aspect from its extent instead.
-  const float aspect = PhysicalAspect(cx, cy);
-  OnCameraPending(kCamReason::resize);
+  // The in-place OLE server document takes its aspect from its extent at
+  // the container's zoom; otherwise the window's physical shape counts.
+  float aspect = 1.0f;
+  if (CTarnOleServerDoc* doc = InPlaceOleDoc(); doc && doc->RE()) {
+    CSize num{1, 1};
+    CSize den{1, 1};
+    doc->GetZoomFactor(&num, &den);
+    const long long w = static_cast<long long>(doc->RE()->OleSize()->cx) * num.cx / den.cx;
+    const long long h = static_cast<long long>(doc->RE()->OleSize()->cy) * num.cy / den.cy;
+    aspect = w > 0 ? static_cast<float>(h) / static_cast<float>(w) : PhysicalAspect(cx, cy);
+  } else {
+    aspect = PhysicalAspect(cx, cy);
+    OnCameraPending(kCamReason::resize);
+  }
   if (HoldsHeight()) {
     cameraCurrent_.Width(cameraCurrent_.Width() * cameraCurrent_.Aspect() / aspect);
     cameraDefault_.Width(cameraDefault_.Width() * cameraDefault_.Aspect() / aspect);
@@ -328,22 +358,22 @@ void CTarnView::Grid(const CTarnGrid* grid) {
 
 void CTarnView::OnCameraPending(DWORD reason) {
   if (!device_) return;
-  if (CTarnDoc* doc = TarnDoc()) {
-    doc->OnCameraPending(this, reason);
-  } else {
+  if (!WithDocument([&](auto& doc) { doc.OnCameraPending(this, reason); }))
     ASSERT(!"a view of an unknown document kind");
-  }
 }
 
 void CTarnView::OnCameraChanged(DWORD reason) {
   if ((reason & kCamReason::current) && !(reason & kDragSteps) && IsWindowVisible()) {
-    CTarnDoc* doc = TarnDoc();
     CTarnRenderEnv* env = RenderEnv();
-    if (doc && env && doc->SaveCurAsOleCam() && !(cameraCurrent_ == *env->OleCamera()))
+    bool save = false;
+    WithDocument([&](auto& doc) { save = doc.SaveCurAsOleCam() != 0; });
+    if (env && save && !(cameraCurrent_ == *env->OleCamera())) {
       env->OleCamera(cameraCurrent_, TRUE, nullptr);
+      if (CTarnOleServerDoc* doc = InPlaceOleDoc()) doc->NotifyChanged();
+    }
   }
   if (!device_) return;
-  if (CTarnDoc* doc = TarnDoc()) doc->OnCameraChanged(this, reason);
+  WithDocument([&](auto& doc) { doc.OnCameraChanged(this, reason); });
   if (reason & kCamReason::current) {
     cameraModified_ = TRUE;
     OnUpdate(this, kHintCamera, nullptr);
@@ -354,7 +384,7 @@ void CTarnView::OnCameraChanged(DWORD reason) {
 void CTarnView::OnGridChanged() {
   if (CTarnRenderEnv* env = RenderEnv()) env->OleGrid(grid_, TRUE, nullptr);
   if (!device_) return;
-  if (CTarnDoc* doc = TarnDoc()) doc->OnGridChanged(this);
+  WithDocument([&](auto& doc) { doc.OnGridChanged(this); });
 }
 
 // ---------------------------------------------------------------------------
@@ -362,8 +392,9 @@ void CTarnView::OnGridChanged() {
 
 void CTarnView::OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) {
   CView::OnActivateView(activate, activateView, deactiveView);
-  // An in-place active OLE server document tells its container here.
-  if (activate && device_) device_->RealizePalette();
+  if (!activate) return;
+  if (CTarnOleServerDoc* doc = InPlaceOleDoc()) doc->NotifyChanged();
+  if (device_) device_->RealizePalette();
 }
 
 void CTarnView::RefreshView(BOOL now) {

@@ -7,6 +7,7 @@
 #include "tarn/document.h"
 #include "tarn/renddevx.h"
 #include "tarn/rendenv.h"
+#include "view_doc.h"
 
 void CTarnView::OnPrint(CDC* dc, CPrintInfo*) {
   IRenderDevX* device = TarnConfig ? TarnConfig->RenderDev(CTarnConfig::dcDevice, 0) : nullptr;
@@ -34,7 +35,7 @@ void CTarnView::OnPrint(CDC* dc, CPrintInfo*) {
     device->Camera(&cameraCurrent_, env->AxisMap());
     DWORD draw = 0;
     if (SUCCEEDED(device->BeginDraw(&draw))) {
-      if (CTarnDoc* doc = TarnDoc()) doc->OnDraw(device, this);
+      WithDocument([&](auto& doc) { doc.OnDraw(device, this); });
       device->EndDraw(draw);
     }
     device->EndUpdate(update);

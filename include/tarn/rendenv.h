@@ -150,6 +150,9 @@ class CTarnRenderEnv : public CCmdTarget {
   // configuration holds the height, the width is set so the height stays).
   const CTarnCamera* OleCamera() const { return &oleCamera_; }
   BOOL OleCamera(const CTarnCamera& camera, BOOL modify, COleServerItem* item);
+  // Puts back a copy taken of OleCamera() exactly as it was (no fitting, no
+  // notices): the exports that lend the OLE camera to a view restore it so.
+  void RestoreOleCamera(const CTarnCamera& camera) { oleCamera_ = camera; }
   const CTarnGrid* OleGrid() const { return &oleGrid_; }
   BOOL OleGrid(const CTarnGrid& grid, BOOL modify, COleServerItem* item);
   // Side, up and look.

@@ -281,6 +281,8 @@ constexpr UINT IDC_TARN_UPDATE_MAX_KEYPAD = 1243;
 
 // Strings of the device factory and the update-rate dialog.
 constexpr UINT IDS_TARN_NO_WINDOW_DEVICE = 50116;
+// The OLE presentation's device-context device could not be made.
+constexpr UINT IDS_TARN_NO_DC_DEVICE = 50117;
 // The view's window device could be made but not attached.
 constexpr UINT IDS_TARN_DEVICE_SETUP = 50119;
 constexpr UINT IDS_TARN_UPDATE_MIN_LOW = 50310;
@@ -333,3 +335,41 @@ constexpr UINT IDS_TARN_DB_KIND_GRID = 50349;
 
 // The name of the document's own default grid, which a T3D playback can leave out.
 constexpr UINT IDS_TARN_DOC_DEFAULT_GRID = 50167;
+
+// The Copy Special and Save Special dialogs of the view (one layout) and the
+// messages of the exports and the clipboard.
+constexpr UINT IDD_TARN_COPY_SPECIAL = 526;
+constexpr UINT IDD_TARN_SAVE_SPECIAL = 527;
+constexpr UINT IDC_TARN_SPECIAL_FORMAT = 1270;
+constexpr UINT IDC_TARN_SPECIAL_SIZE_LABEL = 1271;
+constexpr UINT IDC_TARN_SPECIAL_WIDTH_LABEL = 1272;
+constexpr UINT IDC_TARN_SPECIAL_WIDTH = 1273;
+constexpr UINT IDC_TARN_SPECIAL_WIDTH_KEYPAD = 1274;
+constexpr UINT IDC_TARN_SPECIAL_HEIGHT_LABEL = 1275;
+constexpr UINT IDC_TARN_SPECIAL_HEIGHT = 1276;
+constexpr UINT IDC_TARN_SPECIAL_HEIGHT_KEYPAD = 1277;
+constexpr UINT IDC_TARN_SPECIAL_DPI_LABEL = 1278;
+constexpr UINT IDC_TARN_SPECIAL_DPI = 1279;
+constexpr UINT IDC_TARN_SPECIAL_DPI_KEYPAD = 1280;
+constexpr UINT IDC_TARN_SPECIAL_FORMAT_LABEL = 1281;
+constexpr UINT ID_TARN_EDIT_COPY_SPECIAL = 50015;
+constexpr UINT ID_TARN_FILE_SAVE_SPECIAL = 50016;
+constexpr UINT IDS_TARN_SPECIAL_SIZE_LOW = 50500;
+constexpr UINT IDS_TARN_SPECIAL_WIDTH_PROMPT = 50501;
+constexpr UINT IDS_TARN_SPECIAL_HEIGHT_PROMPT = 50502;
+constexpr UINT IDS_TARN_SPECIAL_DPI_LOW = 50503;
+constexpr UINT IDS_TARN_SPECIAL_DPI_PROMPT = 50504;
+constexpr UINT IDS_TARN_SPECIAL_BMP = 50505;
+constexpr UINT IDS_TARN_SPECIAL_EMF = 50506;
+constexpr UINT IDS_TARN_SPECIAL_T3D = 50507;
+constexpr UINT IDS_TARN_SPECIAL_SAVE_TITLE = 50508;
+constexpr UINT IDS_TARN_CLIPBOARD_OPEN = 50509;
+constexpr UINT IDS_TARN_CLIPBOARD_COPY = 50510;
+constexpr UINT IDS_TARN_DRAW_BITMAP = 50511;
+constexpr UINT IDS_TARN_WRITE_METAFILE = 50512;
+// Bounds the picture's size and resolution (so the raster stays makeable).
+constexpr UINT IDS_TARN_SPECIAL_SIZE_HIGH = 50513;
+constexpr UINT IDS_TARN_SPECIAL_DPI_HIGH = 50514;
+constexpr UINT IDS_TARN_SPECIAL_PIXELS_HIGH = 50515;
+constexpr UINT IDS_TARN_COPY_SPECIAL_PROMPT = 50516;
+constexpr UINT IDS_TARN_SAVE_SPECIAL_PROMPT = 50517;

@@ -55,6 +55,8 @@
 
 #include "plat/cursor.h"
 #include "plat/docview.h"
+#include "plat/metafile.h"
+#include "plat/oledata.h"
 #include "plat/rect.h"
 #include "tarn/camera.h"
 #include "tarn/geometry.h"
@@ -62,6 +64,7 @@
 
 class CCmdUI;
 class CTarnDoc;
+class CTarnOleServerDoc;
 class CTarnRenderEnv;
 class IRenderDevX;
 
@@ -126,6 +129,8 @@ class CTarnView : public CView {
   void WheelZoom(BOOL on) { wheelZoom_ = on ? TRUE : FALSE; }
   // The view's document as a CTarnDoc (kind 0), else null.
   CTarnDoc* TarnDoc() const;
+  // The view's document as an OLE server document (kind 1), else null.
+  CTarnOleServerDoc* OleDoc() const;
   // The document's environment (through the document kind), or null.
   CTarnRenderEnv* RenderEnv() const;
 
@@ -219,6 +224,18 @@ class CTarnView : public CView {
   // and a repaint.
   afx_msg void OnGridDialogue();
 
+  // ---- Export and clipboard
+  // The "Embed Source" data: a compound file with the 3D data's class and
+  // the view's picture as a T3D stream in its "Contents" stream; 1 with the
+  // storage in `medium`, 0 when the document records nothing. OLE, file and
+  // memory exceptions propagate.
+  int EmbedSourceData(STGMEDIUM* medium);
+  // The "Object Descriptor" data (the standard layout, UTF-16 strings) in a
+  // global block.
+  void ObjectDescriptorData(STGMEDIUM* medium, DWORD aspect, DWORD status);
+  // The class of the 3D data ("T3dview.Document").
+  static const CLSID kT3dClassId;
+
   // ---- Automation
   LPDISPATCH GetCurrentCamera();
   void SetCurrentCamera(LPDISPATCH camera);
@@ -271,6 +288,26 @@ class CTarnView : public CView {
   afx_msg void OnUpdateAlwaysEnabled(CCmdUI* ui);
   afx_msg void OnUpdateProjectionPane(CCmdUI* ui);
   afx_msg void OnUpdateMoveTypePane(CCmdUI* ui);
+
+  // Commands 50015 Copy Special and 50016 Save Special (always enabled).
+  afx_msg void OnEditCopySpecial();
+  afx_msg void OnFileSaveSpecial();
+  // Mode 1 offers the 3D formats (when the document records them).
+  void DoCopySpecial(int mode);
+  void DoSaveSpecial(int mode);
+  void CopyBitmapToClipboard();
+  void CopyMetaToClipboard();
+  void Copy3DMetaToClipboard();
+  // Each writes its file beside `path` and renames it into place only when it
+  // is complete; otherwise a message names the file and says why, and an
+  // existing file stays as it was. TRUE when written.
+  BOOL SaveBitmapToFile(const char* path);
+  BOOL SaveMetaToFile(const char* path);
+  BOOL Save3DMetaToFile(const char* path);
+  // The view's picture through a bitmap device into `bitmap` (1 when drawn),
+  // and through a device-context device into a metafile.
+  int DrawToBitmap(CDC* dc, HBITMAP bitmap, const CRect& rect, const CTarnCamera& camera, float pixelsPerPoint);
+  int DrawToMeta(CMetaFileDC* dc, const CRect& rect, const CTarnCamera& camera);
   DECLARE_MESSAGE_MAP()
   DECLARE_DISPATCH_MAP()
 
@@ -299,6 +336,13 @@ class CTarnView : public CView {
   // moves the target, per unit of (1 - new width / old width).
   CUnitV3f ZoomAnchorOffset(const CPoint& point) const;
 
+  // Runs `f` on the document through its kind (either class has the same
+  // hooks); false when the document is of neither kind.
+  template <class F>
+  bool WithDocument(F&& f) const;
+  // The OLE server document when it is in-place active in a container.
+  CTarnOleServerDoc* InPlaceOleDoc() const;
+
   WORD docKind_ = kTarnDoc;
   IRenderDevX* device_ = nullptr;
   BOOL cameraModified_ = FALSE;
@@ -315,6 +359,8 @@ class CTarnView : public CView {
   CPoint lastPoint_;        // the drag's latest mouse point
   bool boxDrawn_ = false;   // the zoom box's rubber band is on the window
 
-  // The environment resets the views' cameras to a new data space.
+  // The environment resets the views' cameras to a new data space; the OLE
+  // server document gives them its OLE camera and grid.
   friend class CTarnRenderEnv;
+  friend class CTarnOleServerDoc;
 };

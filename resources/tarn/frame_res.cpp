@@ -33,6 +33,9 @@ const plat::StringResource kFrameStrings[] = {
      "Unable to create a window rendering device.  Check the system registry to make sure the window rendering "
      "device is registered."},
     {IDS_TARN_DEVICE_SETUP, "Error in render device setup."},
+    {IDS_TARN_NO_DC_DEVICE,
+     "Unable to create a DC rendering device.  Check the system registry to make sure a DC rendering device is "
+     "registered."},
     {IDS_TARN_UPDATE_MIN_LOW, "The minimum target is 1 fps."},
     {IDS_TARN_UPDATE_MIN_HIGH, "The minium target fps cannot exceed half the maximum target fps"},
     {IDS_TARN_UPDATE_MAX_LOW, "The Maximum target fps cannot be less than twice the minimum target fps."},

@@ -31,7 +31,8 @@ const std::vector<plat::StringResource>& Strings() {
                                   {kFrameStrings, kFrameStringCount},
                                   {kRenderEnvStrings, kRenderEnvStringCount},
                                   {kCameraDialogStrings, kCameraDialogStringCount},
-                                  {kGridDialogStrings, kGridDialogStringCount}});
+                                  {kGridDialogStrings, kGridDialogStringCount},
+                                  {kSpecialStrings, kSpecialStringCount}});
   return all;
 }
 
@@ -42,7 +43,8 @@ const std::vector<plat::DialogTemplate>& Dialogs() {
                                   {kMaterialDialogs, kMaterialDialogCount},
                                   {kRenderEnvDialogs, kRenderEnvDialogCount},
                                   {kCameraDialogs, kCameraDialogCount},
-                                  {kGridDialogs, kGridDialogCount}});
+                                  {kGridDialogs, kGridDialogCount},
+                                  {kSpecialDialogs, kSpecialDialogCount}});
   return all;
 }
 

@@ -59,6 +59,12 @@ extern const std::size_t kGridDialogCount;
 extern const plat::MenuResource kMenus[];
 extern const std::size_t kMenuCount;
 
+// The view's Copy Special and Save Special dialogs and the export messages.
+extern const plat::StringResource kSpecialStrings[];
+extern const std::size_t kSpecialStringCount;
+extern const plat::DialogTemplate kSpecialDialogs[];
+extern const std::size_t kSpecialDialogCount;
+
 // A cursor image: kCursorSize rows of kCursorSize characters, '#' black, 'o'
 // white, '.' transparent, and the hot spot (column, row).
 inline constexpr int kCursorSize = 32;

@@ -232,8 +232,8 @@ TEST_F(DeviceState, DeliveryToADeviceContextFollowsTheMappingMode) {
                {MM_HIMETRIC, "HIMETRIC mapping"},
                {MM_HIENGLISH, "HIENGLISH mapping"},
                {MM_TWIPS, "Twips mapping"},
-               {MM_ISOTROPIC, "ISOTROPIC mapping"},
-               {MM_ANISOTROPIC, "Anisotropic mapping"},
+               {MM_ISOTROPIC, nullptr},
+               {MM_ANISOTROPIC, nullptr},
                {MM_LOMETRIC, "don't know mapping"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);

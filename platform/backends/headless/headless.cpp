@@ -12,6 +12,7 @@
 
 #include "plat/debug.h"
 #include "plat/dialog.h"
+#include "headless_ole.h"
 
 namespace plat::headless {
 namespace {
@@ -85,6 +86,11 @@ class HeadlessBackend final : public Backend {
     for (const auto& [name, bytes] : clipboard) formats.push_back(name);
     return formats;
   }
+  // Clipboard refusals and the wait cursor: headless_ole.cpp.
+  bool ClipboardOpen() override { return OleClipboardOpen(); }
+  bool ClipboardAccept(UINT format) override { return OleClipboardAccept(format); }
+  void ClipboardChanged() override { OleClipboardChanged(); }
+  void WaitCursor(bool shown) override { OleWaitCursor(shown); }
 
   void Reset();
 
@@ -127,6 +133,7 @@ void HeadlessBackend::Reset() {
   clipboard.clear();
   clipboardImage.reset();
   cursor_.reset();
+  OleReset();
 }
 
 std::optional<std::string> HeadlessBackend::FileDialog(const FileDialogRequest& request) {

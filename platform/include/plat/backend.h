@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plat/uidefs.h"
@@ -187,6 +188,17 @@ class Backend {
   // CToolBar and CStatusBar children) outside its client area: the frame's
   // layout then leaves the whole client area to its view or MDI client.
   virtual bool BarsOutsideClient() { return false; }
+  // ---- Clipboard refusals and the wait cursor -------------------------------
+  // Whether the clipboard may be opened now (a desktop clipboard can be held
+  // elsewhere), and whether data of a format may be handed to it.
+  virtual bool ClipboardOpen() { return true; }
+  virtual bool ClipboardAccept(UINT /*format*/) { return true; }
+  // The clipboard's contents changed; they were put on the desktop's
+  // clipboard through the entries below (plat/clipboard.h).
+  virtual void ClipboardChanged() {}
+  // The wait cursor is shown (true) or taken away again (false).
+  virtual void WaitCursor(bool /*shown*/) {}
+  // ---- End of clipboard refusals and the wait cursor ------------------------
 };
 
 // The installed backend (the headless one unless another was set).

@@ -68,6 +68,17 @@ const std::vector<ColorDialogRecord>& ColorDialogs();
 void AnswerColorDialog(COLORREF chosen);
 void CancelColorDialog();
 
+// ---- Clipboard refusals and the wait cursor
+// The next `times` OpenClipboard calls are refused (as when another program
+// holds the clipboard); the next `times` hand-overs of data are refused.
+void RefuseClipboardOpen(int times = 1);
+void RefuseClipboardData(int times = 1);
+// How often the clipboard's contents changed (were published).
+int ClipboardChanges();
+// How often the wait cursor was shown, and whether it shows now.
+int WaitCursorShows();
+bool WaitCursorShown();
+
 const std::vector<UINT>& Beeps();
 const std::vector<HelpRecord>& HelpRequests();
 void SetKeyDown(int virtualKey, bool down);

@@ -50,6 +50,11 @@ struct SIZE {
   LONG cy;
 };
 
+// The same records under the names of the 32-bit (metafile and OLE) structures.
+using RECTL = RECT;
+using POINTL = POINT;
+using SIZEL = SIZE;
+
 using LPRECT = RECT*;
 using LPCRECT = const RECT*;
 using LPPOINT = POINT*;

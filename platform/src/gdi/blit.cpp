@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -61,6 +62,35 @@ BOOL BlitDevice(HDC dest, POINT d0, POINT d1, HDC src, POINT s0, POINT s1, DWORD
   return TRUE;
 }
 
+// A transfer into a metafile DC: the source's device rectangle s0..s1 is
+// captured as a raster image placed at the logical rectangle given.
+BOOL RecordIntoMetafile(HDC dest, int x, int y, int width, int height, HDC src, POINT s0, POINT s1, DWORD rop) {
+  if (rop != SRCCOPY) return TRUE;  // fills are not recorded
+  if (!plat::IsLiveDC(src)) return FALSE;
+  const plat::Surface* source = plat::DCSurface(src, true);
+  if (!source) return FALSE;
+  const int w = static_cast<int>(s1.x - s0.x);
+  const int h = static_cast<int>(s1.y - s0.y);
+  if (w <= 0 || h <= 0 || source->bitsPixel == 1) return TRUE;
+  const std::size_t stride = (static_cast<std::size_t>(w) * 24 + 31) / 32 * 4;
+  std::vector<BYTE> rows(stride * static_cast<std::size_t>(h), 0);
+  for (int row = 0; row < h; ++row) {
+    BYTE* out = rows.data() + stride * static_cast<std::size_t>(h - 1 - row);  // bottom-up
+    for (int col = 0; col < w; ++col) {
+      const COLORREF c = source->Contains(s0.x + col, s0.y + row) ? source->Pixel(s0.x + col, s0.y + row) : 0;
+      out[3 * col] = GetBValue(c);
+      out[3 * col + 1] = GetGValue(c);
+      out[3 * col + 2] = GetRValue(c);
+    }
+  }
+  const POINT a = plat::ToDevice(dest, {x, y});
+  const POINT b = plat::ToDevice(dest, {x + width, y + height});
+  plat::RecordImage(dest, RECT{x, y, x + width, y + height}, RECT{a.x, a.y, b.x, b.y}, w, h, rows);
+  return TRUE;
+}
+
+bool IsMetafile(HDC dc) { return dc->kind == HDC__::Kind::metafile; }
+
 bool KnownRop(DWORD rop) { return rop == SRCCOPY || rop == BLACKNESS || rop == WHITENESS; }
 
 }  // namespace
@@ -86,6 +116,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
     if ((width < 0) != (widthSrc < 0)) std::swap(d0.x, d1.x);
     if ((height < 0) != (heightSrc < 0)) std::swap(d0.y, d1.y);
   }
+  if (IsMetafile(dest)) return RecordIntoMetafile(dest, x, y, width, height, src, s0, s1, rop);
   return BlitDevice(dest, d0, d1, src, s0, s1, rop);
 }
 
@@ -101,6 +132,13 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, in
   if (rop == SRCCOPY) {
     if (!plat::IsLiveDC(src)) return FALSE;
     s0 = plat::ToDevice(src, {xSrc, ySrc});
+  }
+  if (IsMetafile(dest)) {
+    if (rop != SRCCOPY) return TRUE;
+    const POINT sb = plat::ToDevice(src, {xSrc + width, ySrc + height});
+    const POINT sa{std::min(s0.x, sb.x), std::min(s0.y, sb.y)};
+    const POINT sz{std::max(s0.x, sb.x), std::max(s0.y, sb.y)};
+    return RecordIntoMetafile(dest, x, y, width, height, src, sa, sz, rop);
   }
   const POINT s1{s0.x + (d1.x - d0.x), s0.y + (d1.y - d0.y)};
   return BlitDevice(dest, d0, d1, src, s0, s1, rop);

@@ -11,6 +11,8 @@
 
 namespace plat {
 
+struct EmfRecording;
+
 // A block of pixels: rows top-down, 4-byte aligned; 24 bits (blue, green,
 // red) or 32 bits (blue, green, red, unused) per pixel; 1 bit only for the
 // one-pixel stock bitmap of memory DCs.
@@ -96,12 +98,13 @@ struct HBRUSH__ {
 
 // What a DC draws into and how it maps coordinates.
 struct HDC__ {
-  enum class Kind { screen, window, memory, printer };
+  enum class Kind { screen, window, memory, printer, metafile };
   Kind kind = Kind::screen;
   HWND window = nullptr;                    // window DCs
   std::shared_ptr<plat::Surface> surface;   // window and printer DCs: their own surface
   HBITMAP bitmap = nullptr;                 // memory DCs: the selected bitmap
   HPALETTE palette = nullptr;
+  std::shared_ptr<plat::EmfRecording> metafile;  // metafile DCs: what was recorded
   int pixelFormat = 0;                      // memory and printer DCs (windows keep theirs on the surface)
   // The device: size in pixels and millimetres, resolution, technology, colour depth.
   int widthPixels = 0;
@@ -142,5 +145,12 @@ POINT ToDevice(HDC dc, POINT logical);
 POINT ToLogical(HDC dc, POINT device);
 // Recomputes the extents of a fixed mapping mode from the device's size.
 void ApplyFixedMapping(HDC dc);
+
+// Metafile DCs (metafile.cpp): the records of mapping changes and of raster
+// images put into the DC. The device rectangle is where the image lands on
+// the reference device; the pixels are 24-bit bottom-up rows.
+void RecordMapping(HDC dc, DWORD type, LONG x, LONG y);
+void RecordImage(HDC dc, const RECT& logical, const RECT& device, int width, int height,
+                 const std::vector<BYTE>& bottomUpRows);
 
 }  // namespace plat

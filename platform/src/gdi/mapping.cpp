@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "plat/metafile.h"
+
 namespace plat {
 namespace {
 
@@ -74,6 +76,7 @@ int SetMapMode(HDC dc, int mode) {
   // The scalable modes keep the extents in force; the fixed ones set their own.
   if (!plat::IsScalable(mode)) plat::ApplyFixedMapping(dc);
   plat::KeepIsotropic(dc);
+  plat::RecordMapping(dc, EMR_SETMAPMODE, mode, 0);
   return previous;
 }
 
@@ -83,6 +86,7 @@ BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous) {
   if (!IsLiveDC(dc)) return FALSE;
   if (previous) *previous = dc->windowOrg;
   dc->windowOrg = {x, y};
+  plat::RecordMapping(dc, EMR_SETWINDOWORGEX, x, y);
   return TRUE;
 }
 
@@ -90,6 +94,7 @@ BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous) {
   if (!IsLiveDC(dc)) return FALSE;
   if (previous) *previous = dc->viewportOrg;
   dc->viewportOrg = {x, y};
+  plat::RecordMapping(dc, EMR_SETVIEWPORTORGEX, x, y);
   return TRUE;
 }
 
@@ -100,6 +105,7 @@ BOOL SetWindowExtEx(HDC dc, int x, int y, SIZE* previous) {
   if (x == 0 || y == 0) return FALSE;
   dc->windowExt = {x, y};
   plat::KeepIsotropic(dc);
+  plat::RecordMapping(dc, EMR_SETWINDOWEXTEX, x, y);
   return TRUE;
 }
 
@@ -110,6 +116,7 @@ BOOL SetViewportExtEx(HDC dc, int x, int y, SIZE* previous) {
   if (x == 0 || y == 0) return FALSE;
   dc->viewportExt = {x, y};
   plat::KeepIsotropic(dc);
+  plat::RecordMapping(dc, EMR_SETVIEWPORTEXTEX, x, y);
   return TRUE;
 }
 
