@@ -42,7 +42,8 @@ constexpr UINT kCmdLight = 0x8005;
 // The library's camera commands the menus and the tool bar send.
 constexpr UINT kCmdCamTranslate = 50000, kCmdCamZoom = 50001, kCmdCamReset = 50002, kCmdGridDialog = 50003,
                kCmdCameraDialog = 50004, kCmdCamRotate = 50005, kCmdCamOrbit = 50006, kCmdCamApproach = 50007,
-               kCmdCamWalk = 50009, kCmdCamAim = 50010, kCmdCamLeft = 50012, kCmdUpdateRate = 50022;
+               kCmdCamWalk = 50009, kCmdCamAim = 50010, kCmdCamLeft = 50012, kCmdCopySpecial = 50015,
+               kCmdSaveSpecial = 50016, kCmdUpdateRate = 50022;
 // The status bar's panes of the camera's projection and view kind.
 constexpr UINT kPaneProjection = 50011;
 constexpr UINT kPaneViewKind = 50013;
