@@ -20,6 +20,7 @@
 #include "tarn/renddevx.h"
 #include "tarn/rendenv.h"
 #include "tarn/t3d_db.h"
+#include "t3d_nodes.h"
 
 #ifndef TARN_BUILD_REGISTRY
 #error "the bench target defines TARN_BUILD_REGISTRY as the build tree's registry file"
@@ -258,12 +259,15 @@ void BM_T3dReadResolve(benchmark::State& state) {
   CTarnRenderEnv env;
   CountingDevice counter;
   double seconds = 0, limit = 0;
+  std::size_t dbBytes = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     void* db = ReadStream(path, &env);
     const auto t1 = Clock::now();
     const ULONGLONG plainBytes = PlainRead(path, n, bytes);
     const auto t2 = Clock::now();
+    if (const t3d::CT3dDb* read = t3d::CT3dDb::FromHandle(db))
+      dbBytes = sizeof(t3d::CT3dDb) + const_cast<t3d::CT3dDb*>(read)->Arena().Bytes();
     counter.polygons = 0;
     if (db) T3dDbDraw(db, &counter, 0);
     T3dDbDelete(db);
@@ -278,6 +282,9 @@ void BM_T3dReadResolve(benchmark::State& state) {
   fs::remove(path);
   SetStreamRates(state, n, bytes);
   ReportLimit(state, "fread", seconds, limit, bytes, n);
+  // The database's memory (its object, its nodes and their arrays, all in
+  // its arena) over the file's bytes.
+  state.counters["db_bytes_per_file_byte"] = static_cast<double>(dbBytes) / static_cast<double>(bytes);
 }
 BENCHMARK(BM_T3dReadResolve)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,8 @@
 function(tarn_register_inproc_server target clsid)
   set_property(GLOBAL APPEND PROPERTY TARN_INPROC_SERVERS
     "CLSID\\{${clsid}}\\InprocServer32 = $<TARGET_FILE:${target}>")
+  # The installed tree's registry names the same servers (cmake/TarnInstall.cmake).
+  set_property(GLOBAL APPEND PROPERTY TARN_INSTALLED_SERVERS "${target}|${clsid}")
 endfunction()
 
 function(tarn_register_key key value)

@@ -2,12 +2,13 @@
 // 14 move cursors (cursor indices 0..13, resources 507..519 and 521) and the
 // shared cursor (536) that a view shows while the camera is bound to the left
 // mouse button. A loaded cursor is the library's cursor image, found by its
-// resource id.
+// resource id. Private to the library; what its tests look at is exported.
 #pragma once
 
 #include "plat/cursor.h"
 #include "plat/types.h"
-#include "resources/tarn/tables.h"
+#include "tables.h"
+#include "tarn/export.h"
 
 namespace tarn {
 
@@ -17,7 +18,7 @@ inline constexpr int kMoveCursorCount = 14;
 // The platform's cursor made from a cursor image of the library, made on its
 // first use and kept until the move cursors are released (null for a null
 // image or one the platform refuses).
-HCURSOR CursorHandle(Cursor cursor);
+TARN_API HCURSOR CursorHandle(Cursor cursor);
 
 // Loads the move cursors into the camera's cursor table (cleared first);
 // false, with the trace "TARN.DLL cannot initialize TARN camera cursors!\n",
@@ -28,17 +29,17 @@ bool LoadCameraCursors();
 void ReleaseCameraCursors();
 // The move cursor of a cursor index; null while it is not loaded or for an
 // index outside 0..13.
-Cursor MoveCursor(int index);
+TARN_API Cursor MoveCursor(int index);
 
 // Loads and destroys the shared cursor; null while it is not loaded.
 void LoadSharedCursor();
 void ReleaseSharedCursor();
-Cursor SharedCursor();
+TARN_API Cursor SharedCursor();
 
 // Where the loaders find cursor images by resource id: the library's own
 // images unless another lookup was set (null sets them back). Returns the
 // lookup that was in force.
 using CursorLookup = Cursor (*)(UINT id);
-CursorLookup SetCursorLookup(CursorLookup lookup);
+TARN_API CursorLookup SetCursorLookup(CursorLookup lookup);
 
 }  // namespace tarn

@@ -7,7 +7,7 @@
 #include "plat/debug.h"
 #include "plat/except.h"
 #include "plat/module.h"
-#include "resources/tarn/tarn_res.h"
+#include "tarn_res.h"
 #include "scene_families.h"
 #include "startup.h"
 #include "tarn/config.h"

@@ -3,7 +3,9 @@
 # in the normal configuration (which also builds the benchmarks, so that they
 # keep compiling; they are not run here) and once with AddressSanitizer and
 # UndefinedBehaviorSanitizer; both with the GUI backend, whose tests run on
-# an Xvfb that this script starts and stops. Then it builds the fuzz targets with clang and
+# an Xvfb that this script starts and stops, and both with the tests of the
+# install (tests/install: the build installed into a temporary prefix,
+# examples/shapes built and run against it). Then it builds the fuzz targets with clang and
 # runs each for a short bounded time (scripts/fuzz.sh). Exits non-zero on any
 # failure or finding.
 set -euo pipefail

@@ -1,7 +1,7 @@
 // The support library's module: its resources, and its attach and detach.
 #include "plat/debug.h"
 #include "plat/module.h"
-#include "resources/scp3d/scp3d_res.h"
+#include "scp3d_res.h"
 #include "tarn/scp3d.h"
 
 namespace {

@@ -80,6 +80,7 @@ void CNodeArena::NewBlock(std::size_t size) {
   block->previous = newest_;
   block->usable = usable;
   newest_ = block;
+  bytes_ += kBlockHeader + usable;
   next_ = reinterpret_cast<std::byte*>(block) + kBlockHeader;
   left_ = usable;
 }

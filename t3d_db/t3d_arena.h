@@ -29,6 +29,9 @@ class CNodeArena {
     return p;
   }
 
+  // The bytes of the arena's blocks, headers included.
+  std::size_t Bytes() const { return bytes_; }
+
   // Gives the blocks kept for later databases back to the system (when the
   // library is unloaded).
   static void ReleaseKeptBlocks();
@@ -50,6 +53,7 @@ class CNodeArena {
   Block* newest_ = nullptr;
   std::byte* next_ = nullptr;
   std::size_t left_ = 0;
+  std::size_t bytes_ = 0;
 };
 
 }  // namespace t3d

@@ -5,6 +5,7 @@
 #include "tarn/t3d_db.h"
 
 #include <cwchar>
+#include <new>
 
 #include "plat/cstring.h"
 #include "plat/debug.h"
@@ -149,23 +150,36 @@ HRESULT CT3dGridNode::Draw(IRenderDevX* device) {
 }
 
 HRESULT CT3dVertexNode::Draw(IRenderDevX* device) {
-  const int count = vertexCount;
+  const int count = VertexCount();
+  PointerArray<CPoint3f> p, x;
+  PointerArray<CRGBf> c;
+  PointerArray<CUnitV3f> n;
+  try {
+    p = points().PointAll(count, db->pointScratch);
+    c = colours().PointOptional(count, db->colourScratch);
+    n = normals().PointOptional(count, db->normalScratch);
+    x = extra().PointOptional(count, db->extraScratch);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
   switch (Id()) {
-    case kPoints: return device->Points(count, points.Pointers(), colours.Pointers());
-    case kPolyline: return device->Polyline(count, points.Pointers(), colours.Pointers());
-    case kPolygon:
-      return device->Polygon(count, points.Pointers(), colours.Pointers(), normals.Pointers(), extra.Pointers());
-    case kPolygon2:
-      return device->Polygon2(count, points.Pointers(), colours.Pointers(), normals.Pointers(), extra.Pointers());
-    default:
-      return device->Mesh(rows, columns, points.Pointers(), colours.Pointers(), normals.Pointers(),
-                          extra.Pointers());
+    case kPoints: return device->Points(count, p.pointers, c.pointers);
+    case kPolyline: return device->Polyline(count, p.pointers, c.pointers);
+    case kPolygon: return device->Polygon(count, p.pointers, c.pointers, n.pointers, x.pointers);
+    case kPolygon2: return device->Polygon2(count, p.pointers, c.pointers, n.pointers, x.pointers);
+    default: return device->Mesh(rows, columns, p.pointers, c.pointers, n.pointers, x.pointers);
   }
 }
 
 HRESULT CT3dLinesNode::Draw(IRenderDevX* device) {
-  return Id() == kLines ? device->Lines(lines.Count(), lines.Pointers())
-                        : device->Halflines(lines.Count(), lines.Pointers());
+  const VertexArray<CLine3f> array = lines();
+  PointerArray<CLine3f> l;
+  try {
+    l = array.PointAll(array.Count(), db->lineScratch);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+  return Id() == kLines ? device->Lines(array.Count(), l.pointers) : device->Halflines(array.Count(), l.pointers);
 }
 
 }  // namespace t3d

@@ -1,7 +1,8 @@
 // The in-memory T3D database: CT3dDb with its list of nodes, one node per
 // record of the stream. Each node class reads its record (t3d_read.cpp),
 // binds what the record held by reference to a render environment and makes
-// the device call of its record (t3d_draw.cpp).
+// the device call of its record (t3d_draw.cpp). Private to the library; its
+// classes are exported for the library's tests, which look at the nodes.
 #pragma once
 
 #include <utility>
@@ -9,10 +10,11 @@
 
 #include "plat/object.h"
 #include "plat/rect.h"
+#include "t3d_arena.h"
 #include "tarn/geometry.h"
 #include "tarn/save_tbl.h"
+#include "tarn/t3d_db_export.h"
 #include "tarn/t3d_stream.h"
-#include "t3d_arena.h"
 
 class CArchive;
 class CTarnCamera;
@@ -30,7 +32,7 @@ class CT3dDb;
 // One record of the stream. Nodes live in their database's arena: they are
 // created with `new (arena)`, and deleting one runs its destructor, the
 // memory going back with the arena.
-class CT3dNode {
+class T3D_DB_API CT3dNode {
  public:
   explicit CT3dNode(DWORD id) : id_(id) {}
   virtual ~CT3dNode() = default;
@@ -69,7 +71,7 @@ class CT3dNode {
 };
 
 // The database: the nodes in stream order and the state of one playback.
-class CT3dDb : public CObject {
+class T3D_DB_API CT3dDb : public CObject {
   DECLARE_DYNAMIC(CT3dDb)
  public:
   // Joins the set of live databases (may raise CMemoryException).
@@ -101,6 +103,12 @@ class CT3dDb : public CObject {
   DWORD refusedCalls = 0;
   // Recorded section number and the key the device gave for it, innermost last.
   std::vector<std::pair<DWORD, DWORD>> sectionMap;
+  // The arrays of pointers of playback's vertex calls, reused from call to call.
+  std::vector<const CPoint3f*> pointScratch;
+  std::vector<const CRGBf*> colourScratch;
+  std::vector<const CUnitV3f*> normalScratch;
+  std::vector<const CPoint3f*> extraScratch;
+  std::vector<const CLine3f*> lineScratch;
 
  private:
   CNodeArena arena_;
@@ -113,20 +121,20 @@ class CT3dDb : public CObject {
 // A node of the record kind `id` for `db` (not yet in its list), or null for
 // an identifier that has no node. Raises CMemoryException when it cannot be
 // allocated.
-CT3dNode* NewNode(DWORD id, CT3dDb& db);
+T3D_DB_API CT3dNode* NewNode(DWORD id, CT3dDb& db);
 
 // ---------------------------------------------------------------------------
 // Node classes
 
 // Records without entries: draw, update, transform stack, material pop, lights.
-class CT3dCallNode final : public CT3dNode {
+class T3D_DB_API CT3dCallNode final : public CT3dNode {
  public:
   using CT3dNode::CT3dNode;
   void Read(CArchive& ar) override;
   HRESULT Draw(IRenderDevX* device) override;
 };
 
-class CT3dOptionsNode final : public CT3dNode {
+class T3D_DB_API CT3dOptionsNode final : public CT3dNode {
  public:
   CT3dOptionsNode() : CT3dNode(kOptions) {}
   void Read(CArchive& ar) override;
@@ -134,7 +142,7 @@ class CT3dOptionsNode final : public CT3dNode {
   DWORD options = 0;
 };
 
-class CT3dViewportNode final : public CT3dNode {
+class T3D_DB_API CT3dViewportNode final : public CT3dNode {
  public:
   CT3dViewportNode() : CT3dNode(kViewport) {}
   void Read(CArchive& ar) override;
@@ -142,7 +150,7 @@ class CT3dViewportNode final : public CT3dNode {
   RECT rect{0, 0, 300, 300};
 };
 
-class CT3dBeginUpdateNode final : public CT3dNode {
+class T3D_DB_API CT3dBeginUpdateNode final : public CT3dNode {
  public:
   CT3dBeginUpdateNode() : CT3dNode(kBeginUpdate) {}
   void Read(CArchive& ar) override;
@@ -150,7 +158,7 @@ class CT3dBeginUpdateNode final : public CT3dNode {
   WORD values[3] = {1, 1, 0};
 };
 
-class CT3dClearNode final : public CT3dNode {
+class T3D_DB_API CT3dClearNode final : public CT3dNode {
  public:
   CT3dClearNode() : CT3dNode(kClear) {}
   void Read(CArchive& ar) override;
@@ -161,13 +169,13 @@ class CT3dClearNode final : public CT3dNode {
 // Three axis vectors read from an array entry: the identity axes when the
 // entry is absent; when the record holds the entry with no vectors (the call
 // passed none), null is played.
-struct AxisVectors {
+struct T3D_DB_API AxisVectors {
   CUnitV3f axes[3] = {CUnitV3f(1, 0, 0), CUnitV3f(0, 1, 0), CUnitV3f(0, 0, 1)};
   CSaveArray desc{3, axes};
   const CUnitV3f* Played() const { return desc.count == 0 ? nullptr : axes; }
 };
 
-class CT3dCameraNode final : public CT3dNode {
+class T3D_DB_API CT3dCameraNode final : public CT3dNode {
  public:
   CT3dCameraNode() : CT3dNode(kCamera) {}
   ~CT3dCameraNode() override;
@@ -179,7 +187,7 @@ class CT3dCameraNode final : public CT3dNode {
 };
 
 // BeginGroup, EndGroup and LightTag: one wide string.
-class CT3dTextNode final : public CT3dNode {
+class T3D_DB_API CT3dTextNode final : public CT3dNode {
  public:
   using CT3dNode::CT3dNode;
   void Read(CArchive& ar) override;
@@ -188,7 +196,7 @@ class CT3dTextNode final : public CT3dNode {
   CSaveArray text;  // in the database's arena, null when the record holds no text
 };
 
-class CT3dBeginSectionNode final : public CT3dNode {
+class T3D_DB_API CT3dBeginSectionNode final : public CT3dNode {
  public:
   CT3dBeginSectionNode() : CT3dNode(kBeginSection) {}
   void Read(CArchive& ar) override;
@@ -197,7 +205,7 @@ class CT3dBeginSectionNode final : public CT3dNode {
   DWORD section = 0;
 };
 
-class CT3dEndSectionNode final : public CT3dNode {
+class T3D_DB_API CT3dEndSectionNode final : public CT3dNode {
  public:
   CT3dEndSectionNode() : CT3dNode(kEndSection) {}
   void Read(CArchive& ar) override;
@@ -206,7 +214,7 @@ class CT3dEndSectionNode final : public CT3dNode {
 };
 
 // ConcatXfm and SetXfm.
-class CT3dXfmNode final : public CT3dNode {
+class T3D_DB_API CT3dXfmNode final : public CT3dNode {
  public:
   using CT3dNode::CT3dNode;
   void Read(CArchive& ar) override;
@@ -214,7 +222,7 @@ class CT3dXfmNode final : public CT3dNode {
   CXfm4x4f matrix;
 };
 
-class CT3dAxesNode final : public CT3dNode {
+class T3D_DB_API CT3dAxesNode final : public CT3dNode {
  public:
   CT3dAxesNode() : CT3dNode(kPushAxes) {}
   void Read(CArchive& ar) override;
@@ -245,12 +253,12 @@ struct ObjectSlot {
   const T* inUse = nullptr;
   bool held = false;  // inUse carries a reference taken by Resolve
 };
-extern template struct ObjectSlot<CTarnMaterial>;
-extern template struct ObjectSlot<CTarnLight>;
-extern template struct ObjectSlot<CTarnGrid>;
+extern template struct T3D_DB_API ObjectSlot<CTarnMaterial>;
+extern template struct T3D_DB_API ObjectSlot<CTarnLight>;
+extern template struct T3D_DB_API ObjectSlot<CTarnGrid>;
 
 // PushMaterial and SetMaterial.
-class CT3dMaterialNode final : public CT3dNode {
+class T3D_DB_API CT3dMaterialNode final : public CT3dNode {
  public:
   using CT3dNode::CT3dNode;
   void Read(CArchive& ar) override;
@@ -260,7 +268,7 @@ class CT3dMaterialNode final : public CT3dNode {
   ObjectSlot<CTarnMaterial> material;
 };
 
-class CT3dLightNode final : public CT3dNode {
+class T3D_DB_API CT3dLightNode final : public CT3dNode {
  public:
   CT3dLightNode() : CT3dNode(kAddLight) {}
   void Read(CArchive& ar) override;
@@ -270,7 +278,7 @@ class CT3dLightNode final : public CT3dNode {
   ObjectSlot<CTarnLight> light;
 };
 
-class CT3dGridNode final : public CT3dNode {
+class T3D_DB_API CT3dGridNode final : public CT3dNode {
  public:
   CT3dGridNode() : CT3dNode(kGrid) {}
   void Read(CArchive& ar) override;
@@ -282,57 +290,75 @@ class CT3dGridNode final : public CT3dNode {
   ObjectSlot<CTarnMaterial> materials[3];
 };
 
-// The elements of one vertex array entry and the array of pointers that the
-// device calls take, both in the database's arena.
+// The array of pointers a device call takes for one vertex array: null when
+// the call gets no array.
 template <class T>
-struct VertexArray {
-  VertexArray() = default;
-  VertexArray(const VertexArray&) = delete;
-  VertexArray& operator=(const VertexArray&) = delete;
+struct PointerArray {
+  const T* const* pointers = nullptr;
+  int count = 0;
+};
 
-  int Count() const { return data.elements ? data.count : 0; }
-  const T* Element(int i) const { return static_cast<const T*>(data.elements) + i; }
-  // The first `count` elements (all of them must be there). Raises
-  // CMemoryException, the buffers freed by the node's destruction.
-  void PointAll(int count, CNodeArena& arena);
+// One vertex array of a record: its elements, in the database's arena. The
+// arrays of pointers that the device calls take are built at playback, in
+// memory the database keeps from call to call, so that a record costs its
+// elements alone.
+template <class T>
+struct T3D_DB_API VertexArray {
+  int Count() const { return elements ? size : 0; }
+  const T* Element(int i) const { return static_cast<const T*>(elements) + i; }
+  // The first `count` elements (all of them must be there), in `scratch`.
+  // Raises std::bad_alloc when `scratch` cannot grow.
+  PointerArray<T> PointAll(int count, std::vector<const T*>& scratch) const;
   // An optional array for `count` vertices: count pointers when it has that
   // many elements, its elements and a null when it has fewer, no array when
   // it is empty.
-  void PointOptional(int count, CNodeArena& arena);
-  const T* const* Pointers() const { return pointers; }
+  PointerArray<T> PointOptional(int count, std::vector<const T*>& scratch) const;
 
-  CSaveArray data;
-  const T** pointers = nullptr;
-  int pointerCount = 0;
+  const void* elements = nullptr;
+  int size = 0;
 };
 
 // Points, Polyline, Polygon, Polygon2 and Mesh.
-class CT3dVertexNode final : public CT3dNode {
+class T3D_DB_API CT3dVertexNode final : public CT3dNode {
  public:
   using CT3dNode::CT3dNode;
   void Read(CArchive& ar) override;
   HRESULT Draw(IRenderDevX* device) override;
-  // The number of vertices the call draws.
-  int VertexCount() const { return vertexCount; }
+  // The number of vertices the call draws: rows x columns of a mesh (read
+  // only when it has that many points), else the points.
+  int VertexCount() const { return Id() == kMesh ? rows * columns : points().Count(); }
+  VertexArray<CPoint3f> points() const { return Array<CPoint3f>(0); }
+  VertexArray<CRGBf> colours() const { return Array<CRGBf>(1); }
+  VertexArray<CUnitV3f> normals() const { return Array<CUnitV3f>(2); }
+  VertexArray<CPoint3f> extra() const { return Array<CPoint3f>(3); }
 
   WORD rows = 0;
   WORD columns = 0;
-  int vertexCount = 0;
-  VertexArray<CPoint3f> points;
-  VertexArray<CRGBf> colours;
-  VertexArray<CUnitV3f> normals;
-  VertexArray<CPoint3f> extra;
+
+ private:
+  template <class T>
+  VertexArray<T> Array(int i) const {
+    return {elements_[i], counts_[i]};
+  }
+  // The record's four arrays, their sizes together and then their elements,
+  // so that a node of a polygon takes 80 bytes besides its values.
+  WORD counts_[4] = {};
+  const void* elements_[4] = {};
 };
 
 // Lines and Halflines.
-class CT3dLinesNode final : public CT3dNode {
+class T3D_DB_API CT3dLinesNode final : public CT3dNode {
  public:
   using CT3dNode::CT3dNode;
   void Read(CArchive& ar) override;
   HRESULT Draw(IRenderDevX* device) override;
-  VertexArray<CLine3f> lines;
+  VertexArray<CLine3f> lines() const { return {data_.elements, data_.count}; }
+
+ private:
+  CSaveArray data_;
 };
 
+static_assert(sizeof(CT3dVertexNode) <= 80, "a vertex record's node takes 80 bytes besides its values");
 static_assert(sizeof(CPoint3f) == 12 && sizeof(CUnitV3f) == 12 && sizeof(CRGBf) == 12 &&
                   sizeof(CLine3f) == 24 && sizeof(CXfm4x4f) == 64 && sizeof(RECT) == 16,
               "the stream stores these values as their raw bytes");

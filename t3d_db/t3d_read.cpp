@@ -24,11 +24,6 @@ using Entry = CSaveTable::Entry;
   AfxThrowArchiveException(CArchiveException::none);
 }
 
-template <class T>
-const T** NewPointers(int count, CNodeArena& arena) {
-  return static_cast<const T**>(arena.Allocate(static_cast<std::size_t>(count) * sizeof(const T*)));
-}
-
 // The save table's allocator of a node's arrays.
 void* ArenaArray(void* arena, std::size_t size) {
   try {
@@ -78,29 +73,22 @@ void CT3dNode::ReadRecord(CArchive& ar, Entry* entries, WORD count) const {
 // Vertex arrays
 
 template <class T>
-void VertexArray<T>::PointAll(int count, CNodeArena& arena) {
-  pointers = nullptr;
-  pointerCount = 0;
-  if (count <= 0) return;
-  pointers = NewPointers<T>(count, arena);
-  for (int i = 0; i < count; ++i) pointers[i] = Element(i);
-  pointerCount = count;
+PointerArray<T> VertexArray<T>::PointAll(int count, std::vector<const T*>& scratch) const {
+  if (count <= 0) return {};
+  if (scratch.size() < static_cast<std::size_t>(count)) scratch.resize(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) scratch[static_cast<std::size_t>(i)] = Element(i);
+  return {scratch.data(), count};
 }
 
 template <class T>
-void VertexArray<T>::PointOptional(int count, CNodeArena& arena) {
-  pointers = nullptr;
-  pointerCount = 0;
+PointerArray<T> VertexArray<T>::PointOptional(int count, std::vector<const T*>& scratch) const {
   const int have = Count();
-  if (have == 0 || count <= 0) return;
-  if (have >= count) {
-    PointAll(count, arena);
-    return;
-  }
-  pointers = NewPointers<T>(have + 1, arena);
-  for (int i = 0; i < have; ++i) pointers[i] = Element(i);
-  pointers[have] = nullptr;
-  pointerCount = have + 1;
+  if (have == 0 || count <= 0) return {};
+  if (have >= count) return PointAll(count, scratch);
+  if (scratch.size() < static_cast<std::size_t>(have) + 1) scratch.resize(static_cast<std::size_t>(have) + 1);
+  for (int i = 0; i < have; ++i) scratch[static_cast<std::size_t>(i)] = Element(i);
+  scratch[static_cast<std::size_t>(have)] = nullptr;
+  return {scratch.data(), have + 1};
 }
 
 // ---------------------------------------------------------------------------
@@ -198,39 +186,40 @@ void CT3dGridNode::Read(CArchive& ar) {
 }
 
 void CT3dVertexNode::Read(CArchive& ar) {
+  CSaveArray arrays[4];
   if (Id() == kMesh) {
     const ULONGLONG start = ar.Tell();
     Entry entries[] = {{EntryCode(kMesh, "rows"), &rows},
                        {EntryCode(kMesh, "columns"), &columns},
-                       {EntryCode(kMesh, "points"), &points.data},
-                       {EntryCode(kMesh, "colours"), &colours.data},
-                       {EntryCode(kMesh, "normals"), &normals.data},
-                       {EntryCode(kMesh, "extra points"), &extra.data}};
+                       {EntryCode(kMesh, "points"), &arrays[0]},
+                       {EntryCode(kMesh, "colours"), &arrays[1]},
+                       {EntryCode(kMesh, "normals"), &arrays[2]},
+                       {EntryCode(kMesh, "extra points"), &arrays[3]}};
     ReadRecord(ar, entries, 6);
     const long long cells = static_cast<long long>(rows) * columns;
-    if (cells > points.Count()) ThrowDamaged(ar, start, "a mesh with fewer points than rows x columns");
-    vertexCount = static_cast<int>(cells);
+    const long long points = arrays[0].elements ? arrays[0].count : 0;
+    if (cells > points) {
+      rows = columns = 0;
+      ThrowDamaged(ar, start, "a mesh with fewer points than rows x columns");
+    }
   } else {
-    Entry entries[] = {{EntryCode(kPolygon, "points"), &points.data},
-                       {EntryCode(kPolygon, "colours"), &colours.data},
-                       {EntryCode(kPolygon, "normals"), &normals.data},
-                       {EntryCode(kPolygon, "extra points"), &extra.data}};
+    Entry entries[] = {{EntryCode(kPolygon, "points"), &arrays[0]},
+                       {EntryCode(kPolygon, "colours"), &arrays[1]},
+                       {EntryCode(kPolygon, "normals"), &arrays[2]},
+                       {EntryCode(kPolygon, "extra points"), &arrays[3]}};
     // Points and Polyline carry no normals and extra points.
     const bool polygon = Id() == kPolygon || Id() == kPolygon2;
     ReadRecord(ar, entries, polygon ? 4 : 2);
-    vertexCount = points.Count();
   }
-  CNodeArena& arena = db->Arena();
-  points.PointAll(vertexCount, arena);
-  colours.PointOptional(vertexCount, arena);
-  normals.PointOptional(vertexCount, arena);
-  extra.PointOptional(vertexCount, arena);
+  for (int i = 0; i < 4; ++i) {
+    counts_[i] = arrays[i].count;
+    elements_[i] = arrays[i].elements;
+  }
 }
 
 void CT3dLinesNode::Read(CArchive& ar) {
-  Entry entries[] = {{EntryCode(kLines, "lines"), &lines.data}};
+  Entry entries[] = {{EntryCode(kLines, "lines"), &data_}};
   ReadRecord(ar, entries, 1);
-  lines.PointAll(lines.Count(), db->Arena());
 }
 
 template struct VertexArray<CPoint3f>;

@@ -27,8 +27,8 @@ void DetachRecordDev() { TRACE("threndev.dll Terminating!\n"); }
 
 TARN_MODULE(g_recordDevModule, "threndev.dll", AttachRecordDev, DetachRecordDev)
 
-extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) {
+PLAT_MODULE_ENTRY HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) {
   return tarn::DeviceServerGetClassObject(g_server, clsid, iid, object);
 }
 
-extern "C" HRESULT DllCanUnloadNow() { return tarn::DeviceServerCanUnloadNow(g_server); }
+PLAT_MODULE_ENTRY HRESULT DllCanUnloadNow() { return tarn::DeviceServerCanUnloadNow(g_server); }

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "gl_dev.h"
-#include "resources/tgl_rdev/tgl_res.h"
+#include "tgl_res.h"
 #include "plat/com.h"
 #include "plat/debug.h"
 #include "plat/module.h"
@@ -28,8 +28,8 @@ void DetachGLDev() { TRACE("tgl_rdev.dll Terminating!\n"); }
 
 TARN_MODULE(g_glDevModule, "tgl_rdev.dll", AttachGLDev, DetachGLDev, tgl::res::Resources())
 
-extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) {
+PLAT_MODULE_ENTRY HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) {
   return tarn::DeviceServerGetClassObject(g_server, clsid, iid, object);
 }
 
-extern "C" HRESULT DllCanUnloadNow() { return tarn::DeviceServerCanUnloadNow(g_server); }
+PLAT_MODULE_ENTRY HRESULT DllCanUnloadNow() { return tarn::DeviceServerCanUnloadNow(g_server); }

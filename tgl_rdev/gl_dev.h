@@ -6,7 +6,8 @@
 // Its sources: renddevx.cpp (identity, attach, options, viewport, update and
 // draw brackets), tgl_conf.cpp (pixel format, palette, context, delivery,
 // viewing), tgl_xfm.cpp (transform stack), tgl_mtl.cpp (materials and lights),
-// tgl_draw.cpp (primitives, clipping, grids).
+// tgl_draw.cpp (primitives, clipping, grids), tgl_batch.cpp (the vertex
+// batch the primitives are gathered in).
 #pragma once
 
 #include <memory>
@@ -20,6 +21,7 @@
 #include "tarn/light.h"
 #include "tarn/material.h"
 #include "tarn/renddevx.h"
+#include "tgl_batch.h"
 
 namespace tgl {
 
@@ -125,7 +127,9 @@ class CGLDev final : public IRenderDevX {
 
  private:
   // ---- renddevx.cpp
-  HRESULT NeedDraw() const { return brackets_.NeedDraw(); }
+  // In a scene S_OK at once (the primitives ask it for every call), else the
+  // brackets' refusal.
+  HRESULT NeedDraw() const { return brackets_.inDraw ? S_OK : brackets_.NeedDraw(); }
   HRESULT NeedUpdateNotDraw() const { return brackets_.NeedUpdateNotDraw(); }
   void Detach();
   DWORD UpdateKey() const { return brackets_.UpdateKey(); }
@@ -148,7 +152,7 @@ class CGLDev final : public IRenderDevX {
 
   // ---- tgl_xfm.cpp
   // Loads Xfm * V as the modelview matrix.
-  void LoadModelview() const;
+  void LoadModelview();
   FrameRecord* TopRecord() const { return static_cast<FrameRecord*>(stack_.UserData()); }
   static void* FreeRecord(void* record);
 
@@ -158,10 +162,25 @@ class CGLDev final : public IRenderDevX {
   void ResetLights();
 
   // ---- tgl_draw.cpp
+  // Whether primitives are gathered into the vertex batch (the default) or
+  // sent at once with immediate-mode calls (RDX_OPT_IMMEDIATE).
+  bool Batching() const { return (options_ & RDX_OPT_IMMEDIATE) == 0; }
+  // Draws one pass of a primitive in its style, first making `colour` (when
+  // given) OpenGL's current colour: into the batch, or at once.
+  void DrawPass(const PassStyle& style, const CRGBf* colour, int count, const CPoint3f* const* points,
+                const CRGBf* const* colours, const CUnitV3f* const* normals);
+  // Draws what the batch holds; called before anything changes the state
+  // its passes were gathered under.
+  void FlushBatch();
+  // Sets OpenGL's current colour.
+  void SetColour(const CRGBf& colour);
   // Sends the vertices between glBegin(mode) and glEnd, and flushes after
   // every kFlushVertices of them.
   void SendVertices(unsigned mode, int count, const CPoint3f* const* points, const CRGBf* const* colours,
-                           const CUnitV3f* const* normals);
+                    const CUnitV3f* const* normals);
+  // Hands the renderer what it was sent once kFlushVertices more vertices
+  // have been drawn.
+  void CountVertices(std::size_t count);
   // Clips and draws lines in world space; `from` is the start of each range.
   void DrawLines(int count, const CLine3f* const* lines, float from);
   void DrawGridPlane(const CTarnGridPlane& plane, const CTarnMaterial* major, const CTarnMaterial* minor);
@@ -189,8 +208,18 @@ class CGLDev final : public IRenderDevX {
   CXfmStack4x4f stack_;
   DWORD lockKey_ = 0;
   float scale_ = 1.0f;
-  static constexpr unsigned kFlushVertices = 1u << 16;
-  unsigned unflushedVertices_ = 0;
+  // The renderer is handed what it was sent (glFlush) after every
+  // kFlushVertices vertices of immediate-mode calls and every
+  // kFlushBatchedVertices of batches, so that one picture's memory is bounded
+  // by them, not by the scene.
+  static constexpr std::size_t kFlushVertices = 1u << 16;
+  static constexpr std::size_t kFlushBatchedVertices = 1u << 20;
+  std::size_t unflushedVertices_ = 0;
+  std::size_t batchedVertices_ = 0;
+  VertexBatch batch_;
+  // OpenGL's current colour and normal as the immediate-mode calls leave
+  // them; the batch gives each vertex the ones current at it.
+  CurrentAttribs current_;
   std::vector<MaterialEntry> materials_;  // the current entry last
   std::vector<std::unique_ptr<LightSet>> lights_;  // the first is in use
 

@@ -47,6 +47,7 @@ DWORD CGLDev::SupportedOptions(DWORD requested) {
   if (requested & 0x0000FF) supported |= RDX_OPT_DEPTH;
   if (requested & 0x00FF00) supported |= RDX_OPT_SMOOTH;
   if (requested & 0xFF0000) supported |= RDX_OPT_LIGHTING;
+  if (requested & 0xFF000000) supported |= RDX_OPT_IMMEDIATE;
   return supported;
 }
 
@@ -150,6 +151,8 @@ BOOL CGLDev::IsReady() {
 }
 
 DWORD CGLDev::Options(DWORD options) {
+  // What the batch holds was gathered under the options in force.
+  if (brackets_.inDraw) FlushBatch();
   options_ = options ? SupportedOptions(options) : 0;
   return options_;
 }
@@ -227,6 +230,15 @@ HRESULT CGLDev::BeginDraw(DWORD* key) {
   if (const HRESULT hr = NeedUpdateNotDraw(); hr != S_OK) return hr;
   if (!key) return E_POINTER;
   brackets_.inDraw = 1;
+  // The colour and normal the context holds as current; a scene that ended
+  // without EndDraw leaves nothing to draw.
+  batch_.Discard();
+  GLfloat colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  GLfloat normal[3] = {0.0f, 0.0f, 1.0f};
+  glGetFloatv(GL_CURRENT_COLOR, colour);
+  glGetFloatv(GL_CURRENT_NORMAL, normal);
+  current_.colour = CRGBf(colour[0], colour[1], colour[2]);
+  current_.normal = CUnitV3f(normal[0], normal[1], normal[2]);
   ResetMaterials();
   auto* record = new FrameRecord;
   record->axes = axes_;
@@ -246,6 +258,7 @@ HRESULT CGLDev::BeginDraw(DWORD* key) {
 HRESULT CGLDev::EndDraw(DWORD key) {
   if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
   if (key != DrawKey()) return ITF_E_BADKEY;
+  FlushBatch();
   stack_.ClearToLock(lockKey_, 1, FreeRecord);
   delete TopRecord();
   stack_.UserData(nullptr);

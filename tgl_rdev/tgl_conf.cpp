@@ -9,7 +9,7 @@
 #include <cstddef>
 
 #include "plat/msgbox.h"
-#include "resources/tgl_rdev/tgl_res.h"
+#include "tgl_res.h"
 #include "tarn/camera.h"
 
 namespace tgl {

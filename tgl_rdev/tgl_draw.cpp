@@ -20,8 +20,6 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // nowhere; such a family is left out.
 constexpr double kMaxFamilyLines = 100000.0;
 
-void Colour(const CRGBf& c) { glColor3f(c.r, c.g, c.b); }
-
 void Lighting(bool on) {
   if (on) {
     glEnable(GL_LIGHTING);
@@ -47,40 +45,81 @@ bool ClipToPlane(const CPlane3f& p, const CPoint3f& o, const CUnitV3f& dir, floa
 
 }  // namespace
 
-void CGLDev::SendVertices(unsigned mode, int count, const CPoint3f* const* points, const CRGBf* const* colours,
-                          const CUnitV3f* const* normals) {
-  glBegin(mode);
-  for (int i = 0; i < count; ++i) {
-    if (colours && colours[i]) {
-      Colour(*colours[i]);
-    } else {
-      colours = nullptr;  // a null entry ends the colours
-    }
-    if (normals && normals[i]) {
-      glNormal3f(normals[i]->x, normals[i]->y, normals[i]->z);
-    } else {
-      normals = nullptr;
-    }
-    if (points[i]) glVertex3f(points[i]->x, points[i]->y, points[i]->z);
-  }
-  glEnd();
+void CGLDev::SetColour(const CRGBf& colour) {
+  glColor3f(colour.r, colour.g, colour.b);
+  current_.colour = colour;
+}
+
+void CGLDev::CountVertices(std::size_t count) {
   // A renderer may keep what it was sent until the picture ends; handing it
   // over every so many vertices keeps the memory of one picture bounded by
   // that, not by the size of the scene.
-  unflushedVertices_ += static_cast<unsigned>(count);
+  unflushedVertices_ += count;
   if (unflushedVertices_ >= kFlushVertices) {
     glFlush();
     unflushedVertices_ = 0;
   }
 }
 
+void CGLDev::SendVertices(unsigned mode, int count, const CPoint3f* const* points, const CRGBf* const* colours,
+                          const CUnitV3f* const* normals) {
+  glBegin(mode);
+  for (int i = 0; i < count; ++i) {
+    if (colours && colours[i]) {
+      glColor3f(colours[i]->r, colours[i]->g, colours[i]->b);
+      current_.colour = *colours[i];
+    } else {
+      colours = nullptr;  // a null entry ends the colours
+    }
+    if (normals && normals[i]) {
+      glNormal3f(normals[i]->x, normals[i]->y, normals[i]->z);
+      current_.normal = *normals[i];
+    } else {
+      normals = nullptr;
+    }
+    if (points[i]) glVertex3f(points[i]->x, points[i]->y, points[i]->z);
+  }
+  glEnd();
+  CountVertices(static_cast<std::size_t>(count));
+}
+
+void CGLDev::FlushBatch() {
+  if (batch_.Empty()) return;
+  const std::size_t vertices = batch_.Vertices();
+  batch_.Draw(current_);
+  // Batches are handed over less often than immediate-mode vertices: with
+  // OSMesa every glFlush waits for the picture so far and copies it out.
+  batchedVertices_ += vertices;
+  if (batchedVertices_ >= kFlushBatchedVertices) {
+    glFlush();
+    batchedVertices_ = 0;
+  }
+}
+
+void CGLDev::DrawPass(const PassStyle& style, const CRGBf* colour, int count, const CPoint3f* const* points,
+                      const CRGBf* const* colours, const CUnitV3f* const* normals) {
+  if (Batching()) {
+    if (colour) current_.colour = *colour;
+    if (batch_.Add(style, count, points, colours, normals, current_)) return;
+    FlushBatch();
+    if (batch_.Add(style, count, points, colours, normals, current_)) return;
+    // No memory for the arrays: this pass goes at once, from the colour and
+    // normal the batch left current.
+    glColor3f(current_.colour.r, current_.colour.g, current_.colour.b);
+    glNormal3f(current_.normal.x, current_.normal.y, current_.normal.z);
+    colour = nullptr;
+  }
+  SetPassState(style);
+  if (colour) SetColour(*colour);
+  SendVertices(PassPrimitive(style.kind), count, points, colours, normals);
+  ClearPassState(style);
+}
+
 HRESULT CGLDev::Points(int count, const CPoint3f* const* points, const CRGBf* const* colours) {
   if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
   if (count < 0 || (count > 0 && !points)) return E_INVALIDARG;
-  glShadeModel(GL_FLAT);
-  Lighting(false);
-  Colour(CurrentMaterial().Material().PointColor());
-  SendVertices(GL_POINTS, count, points, colours, nullptr);
+  const PassStyle style{PassStyle::kPoints, false, false};
+  DrawPass(style, &CurrentMaterial().Material().PointColor(), count, points, colours, nullptr);
   return S_OK;
 }
 
@@ -88,10 +127,8 @@ HRESULT CGLDev::Polyline(int count, const CPoint3f* const* points, const CRGBf* 
   if (const HRESULT hr = NeedDraw(); hr != S_OK) return hr;
   if (count < 0 || (count > 0 && !points)) return E_INVALIDARG;
   const WORD bits = CurrentMaterial().drawBits;
-  glShadeModel((bits & kDrawSmoothLines) ? GL_SMOOTH : GL_FLAT);
-  Lighting((bits & kDrawLitLines) != 0);
-  Colour(CurrentMaterial().Material().LineColor());
-  SendVertices(GL_LINE_STRIP, count, points, colours, nullptr);
+  const PassStyle style{PassStyle::kLineStrips, (bits & kDrawLitLines) != 0, (bits & kDrawSmoothLines) != 0};
+  DrawPass(style, &CurrentMaterial().Material().LineColor(), count, points, colours, nullptr);
   return S_OK;
 }
 
@@ -102,31 +139,21 @@ HRESULT CGLDev::Polygon(int count, const CPoint3f* const* points, const CRGBf* c
   const CTarnMaterial& m = CurrentMaterial().Material();
   const WORD bits = CurrentMaterial().drawBits;
   const bool lit = (bits & kDrawLitFaces) != 0;
-  struct Pass {
+  const bool smooth = (bits & kDrawSmoothFaces) != 0;
+  // Up to three passes by the face style: filled, outlined, its vertices.
+  // Lit passes take their colour from the lights; the vertex pass is flat.
+  const struct {
     WORD styleBit;
-    GLenum polygonMode;
+    PassStyle style;
     const CRGBf& colour;
-    bool shaded;
-  } passes[] = {{CTarnMaterial::kFacesFilled, GL_FILL, m.FaceColor(), true},
-                {CTarnMaterial::kFaceEdges, GL_LINE, m.LineColor(), true},
-                {CTarnMaterial::kFacePoints, GL_POINT, m.PointColor(), false}};
-  for (const Pass& pass : passes) {
+  } passes[] = {{CTarnMaterial::kFacesFilled, {PassStyle::kFilledPolygons, lit, smooth}, m.FaceColor()},
+                {CTarnMaterial::kFaceEdges, {PassStyle::kPolygonOutlines, lit, smooth}, m.LineColor()},
+                {CTarnMaterial::kFacePoints, {PassStyle::kPolygonVertices, lit, false}, m.PointColor()}};
+  for (const auto& pass : passes) {
     if (!(m.FaceStyle() & pass.styleBit)) continue;
-    glPolygonMode(GL_FRONT_AND_BACK, pass.polygonMode);
-    Lighting(lit);
-    if (!lit) Colour(pass.colour);
-    glShadeModel(pass.shaded && (bits & kDrawSmoothFaces) ? GL_SMOOTH : GL_FLAT);
-    // The outline and vertex passes lie exactly on the filled face: pulled a
-    // little toward the eye, they pass the depth test over it.
-    const GLenum offset = pass.polygonMode == GL_LINE ? GL_POLYGON_OFFSET_LINE : GL_POLYGON_OFFSET_POINT;
-    if (pass.polygonMode != GL_FILL) {
-      glPolygonOffset(-1.0f, -1.0f);
-      glEnable(offset);
-    }
-    SendVertices(GL_POLYGON, count, points, colours, normals);
-    if (pass.polygonMode != GL_FILL) glDisable(offset);
+    DrawPass(pass.style, lit ? nullptr : &pass.colour, count, points, colours, normals);
   }
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  if (!Batching()) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   return S_OK;
 }
 
@@ -146,6 +173,7 @@ HRESULT CGLDev::Mesh(int, int, const CPoint3f* const*, const CRGBf* const*, cons
 // Lines in world space
 
 void CGLDev::DrawLines(int count, const CLine3f* const* lines, float from) {
+  FlushBatch();
   glMatrixMode(GL_MODELVIEW);
   {
     GLfloat values[16];
@@ -155,7 +183,7 @@ void CGLDev::DrawLines(int count, const CLine3f* const* lines, float from) {
   }
   glShadeModel(GL_FLAT);
   Lighting(false);
-  Colour(CurrentMaterial().Material().LineColor());
+  SetColour(CurrentMaterial().Material().LineColor());
   for (int i = 0; i < count; ++i) {
     if (!lines[i]) continue;
     CPoint3f origin;

@@ -51,6 +51,7 @@ void CGLDev::ResetMaterials() {
 }
 
 void CGLDev::ApplyMaterial() {
+  FlushBatch();
   MaterialEntry& entry = materials_.back();
   const CTarnMaterial& m = entry.Material();
   glPointSize(m.PointSize() * scale_);
@@ -121,6 +122,7 @@ HRESULT CGLDev::SetMaterial(const CTarnMaterial* material) {
 // Lights
 
 void CGLDev::ResetLights() {
+  FlushBatch();
   lights_.resize(1);
   for (LightSlot& slot : lights_.front()->slots) slot.used = false;
   for (int i = 0; i < kLightSlots; ++i) glDisable(static_cast<GLenum>(GL_LIGHT0 + i));
@@ -141,6 +143,7 @@ HRESULT CGLDev::AddLight(const CTarnLight* light) {
   for (int i = 0; i < kLightSlots && slot < 0; ++i)
     if (!set.slots[i].used) slot = i;
   if (slot < 0) return E_FAIL;
+  FlushBatch();
   set.slots[slot].light = *light;
   set.slots[slot].used = true;
 

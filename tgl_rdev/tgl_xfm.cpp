@@ -23,7 +23,8 @@ void* CGLDev::FreeRecord(void* record) {
   return nullptr;
 }
 
-void CGLDev::LoadModelview() const {
+void CGLDev::LoadModelview() {
+  FlushBatch();
   glMatrixMode(GL_MODELVIEW);
   LoadMatrix(*stack_.Xfm() * view_);
 }
@@ -86,6 +87,7 @@ HRESULT CGLDev::PushAxes(const CUnitV3f* axes, WORD orientation) {
     LoadModelview();
   }
   record->orientation = orientation;
+  FlushBatch();
   glFrontFace(GL_CW + orientation % 2);
   ApplyMaterial();
   return S_OK;

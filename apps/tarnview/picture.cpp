@@ -2,13 +2,12 @@
 // a screen-compatible bitmap, and the bitmap and PNG file writers.
 #include "picture.h"
 
-#include <png.h>
-
 #include <strings.h>
 #include <vector>
 
 #include "plat/afx.h"
 #include "plat/headless.h"
+#include "png_image.h"
 #include "tarn/config.h"
 #include "tarn/document.h"
 #include "tarn/rendenv.h"
@@ -90,25 +89,9 @@ bool WritePng(CFile& out, HBITMAP bitmap, const BITMAP& bm, std::string& problem
       dst[2] = src[0];
     }
   }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(bm.bmWidth);
-  image.height = static_cast<png_uint_32>(bm.bmHeight);
-  image.format = PNG_FORMAT_RGB;
-  // The encoder writes into memory (asked first for the size it needs), the
-  // file gets the image in one write.
-  png_alloc_size_t length = 0;
   std::vector<BYTE> encoded;
-  if (png_image_write_to_memory(&image, nullptr, &length, 0, rgb.data(), 0, nullptr)) {
-    encoded.resize(length);
-    if (!png_image_write_to_memory(&image, encoded.data(), &length, 0, rgb.data(), 0, nullptr)) length = 0;
-  }
-  if (length == 0) {
-    problem = image.message[0] ? image.message : "the PNG image could not be encoded";
-    png_image_free(&image);
-    return false;
-  }
-  out.Write(encoded.data(), static_cast<UINT>(length));
+  if (!EncodePng(rgb.data(), bm.bmWidth, bm.bmHeight, encoded, problem)) return false;
+  out.Write(encoded.data(), static_cast<UINT>(encoded.size()));
   return true;
 }
 

@@ -15,15 +15,19 @@
 // through the axis map the way its view volume is (shown = x map[0] +
 // y map[1] + z map[2]), and read back through the inverse of that mapping. An
 // axis map that cannot be inverted shows the target itself.
+//
+// Private to the library; the dialog and TarnCameraDialogue are exported for
+// its tests.
 #pragma once
 
 #include "plat/ctrls.h"
 #include "plat/dialog.h"
 #include "tarn/camera.h"
+#include "tarn/export.h"
 #include "tarn/keypad.h"
 #include "tarn/texts.h"
 
-class CTarnCameraDlg : public CDialog {
+class TARN_API CTarnCameraDlg : public CDialog {
   DECLARE_DYNAMIC(CTarnCameraDlg)
 
  public:
@@ -170,4 +174,4 @@ struct TarnCameraEdit {
 // -1 without a template). On IDOK the save flag comes from the check box, the
 // changes are set and each changed camera is replaced by the dialog's; on
 // anything else `edit` keeps what it held (the changes 0).
-int TarnCameraDialogue(TarnCameraEdit& edit, CWnd* parent = nullptr);
+TARN_API int TarnCameraDialogue(TarnCameraEdit& edit, CWnd* parent = nullptr);

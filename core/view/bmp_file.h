@@ -1,11 +1,13 @@
 // The layout of a device-independent bitmap file (.bmp): the 14-byte file
 // header, the 40-byte info header, the colour table and the rows bottom-up,
-// each padded to 32 bits.
+// each padded to 32 bits. Private to the library; LayoutBitmapFile is
+// exported for its tests.
 #pragma once
 
 #include <vector>
 
 #include "plat/gdi.h"
+#include "tarn/export.h"
 
 namespace tarn {
 
@@ -23,7 +25,7 @@ struct BitmapFileLayout {
 // and 32; a colour table of 2^bits entries only below 16 bits (a 16-bit or
 // deeper file has none). False when the sizes are not positive or the file
 // would not fit the format's 32-bit sizes.
-bool LayoutBitmapFile(LONG width, LONG height, int bitsPerPixel, BitmapFileLayout* layout);
+TARN_API bool LayoutBitmapFile(LONG width, LONG height, int bitsPerPixel, BitmapFileLayout* layout);
 
 // The two headers of the file, filled from the layout (resolutions 0).
 BITMAPFILEHEADER BitmapFileHeader(const BitmapFileLayout& layout);

@@ -19,9 +19,10 @@
 // function says.
 #pragma once
 
-#include "plat/ctrls.h"
 #include "plat/cstring.h"
+#include "plat/ctrls.h"
 #include "plat/guid.h"
+#include "tarn/export.h"
 #include "tarn/geometry.h"
 #include "tarn/tarn_obj.h"
 
@@ -29,7 +30,7 @@ class CDC;
 class CTarnMouse;
 struct CTarnMoveView;
 
-class CTarnCamera : public CTarnNamedObj {
+class TARN_API CTarnCamera : public CTarnNamedObj {
   DECLARE_SERIAL(CTarnCamera)
  public:
   // ---- Types. A type is one bit; these masks group the bits.

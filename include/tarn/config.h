@@ -14,6 +14,7 @@
 #include "plat/guid.h"
 #include "plat/rect.h"
 #include "plat/types.h"
+#include "tarn/export.h"
 
 class CStatusBar;
 class CTarnCamera;
@@ -23,12 +24,12 @@ class CToolBar;
 class IRenderDevX;
 
 // Target frame rates of interactive redraws, in frames per second.
-struct UpdateRate {
+struct TARN_API UpdateRate {
   WORD minimum;
   WORD maximum;
 };
 
-class CTarnConfig {
+class TARN_API CTarnConfig {
  public:
   // Kinds of render device: the index into the device classes.
   enum DeviceKind { windowDevice = 0, dcDevice = 1, archiveDevice = 2, bitmapDevice = 3 };
@@ -146,20 +147,20 @@ class CTarnConfig {
 };
 
 // The configuration, valid between the attach and the detach of the library.
-extern CTarnConfig* TarnConfig;
+extern TARN_API CTarnConfig* TarnConfig;
 
 // Screen pixels per typographic point (1/72 inch), measured at start-up.
-extern float ScreenPixelsPerPoint;
+extern TARN_API float ScreenPixelsPerPoint;
 
 namespace tarn {
 // The library-wide default class of each device kind, which start-up fills
 // with the built-in classes and then overwrites from the registry;
 // RenderDevClsid(kind, nullptr) copies from here.
-GUID* DefaultDeviceClasses();
+TARN_API GUID* DefaultDeviceClasses();
 // The registry key whose default value names the class of a device kind
 // ("Tarn\IRenderDev\CWnd", "...\CDC", "...\CArchive", "...\Bitmap").
-const char* DeviceClassKey(int kind);
+TARN_API const char* DeviceClassKey(int kind);
 // The built-in classes: the OpenGL device and the recording device.
-extern const GUID kOpenGLDeviceClass;
-extern const GUID kRecordingDeviceClass;
+extern TARN_API const GUID kOpenGLDeviceClass;
+extern TARN_API const GUID kRecordingDeviceClass;
 }  // namespace tarn

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "plat/docview.h"
+#include "tarn/export.h"
 #include "tarn/keypad.h"
 #include "tarn/texts.h"
 
@@ -45,7 +46,7 @@ constexpr DWORD tooSlow = 0x00000040;
 constexpr DWORD resize = 0x40000000;
 }  // namespace kCamReason
 
-class CTarnDoc : public CDocument {
+class TARN_API CTarnDoc : public CDocument {
   DECLARE_DYNCREATE(CTarnDoc)
 
  public:

@@ -28,6 +28,7 @@
 #include <cmath>
 
 #include "plat/types.h"
+#include "tarn/export.h"
 
 class CArchive;
 class CDataExchange;
@@ -41,9 +42,9 @@ constexpr bool TarnIsZero(float q) { return -TarnTolerance < q && q < TarnTolera
 
 namespace tarn_detail {
 // Report an index outside 0..count-1 and return the nearest valid index.
-int ComponentIndex(int index, int count);
+TARN_API int ComponentIndex(int index, int count);
 // The same for a row of a CXfm4x4f (0..3).
-int RowIndex(int index);
+TARN_API int RowIndex(int index);
 constexpr bool InRange(int index, int count) {
   return static_cast<unsigned>(index) < static_cast<unsigned>(count);
 }
@@ -69,7 +70,7 @@ inline constexpr double kDegreesPerRadian = 57.29578;
 // An angle, held as one float in degrees. No range is enforced and nothing
 // wraps: 360 stays 360 and -10 stays -10. Sums and differences are those of the
 // stored degrees.
-class CAngle {
+class TARN_API CAngle {
  public:
   // Units of the constructor and of Get. dms is the degrees-minutes-seconds
   // display type; as a unit it is plain degrees.
@@ -124,7 +125,7 @@ class CAngle {
 // 2D types
 
 // A 2D vector (direction or displacement). Default (0, 0).
-class CUnitV2f {
+class TARN_API CUnitV2f {
  public:
   float x = 0.0f;
   float y = 0.0f;
@@ -175,7 +176,7 @@ class CUnitV2f {
 };
 
 // A point in a plane. Default (0, 0).
-class CPoint2f {
+class TARN_API CPoint2f {
  public:
   float x = 0.0f;
   float y = 0.0f;
@@ -235,7 +236,7 @@ class CPoint2f {
 
 // A parametric 2D line origin + t * direction. Default origin (0, 0),
 // direction (0, 0).
-class CLine2f {
+class TARN_API CLine2f {
  public:
   CPoint2f origin;
   CUnitV2f direction;
@@ -247,7 +248,7 @@ class CLine2f {
 };
 
 // The 2D line a*x + b*y + c = 0; (a, b) is its normal. Default (1, 0, 0).
-class CPlane2f {
+class TARN_API CPlane2f {
  public:
   float a = 1.0f;
   float b = 0.0f;
@@ -284,7 +285,7 @@ class CPlane2f {
 // 3D types
 
 // A 3D vector (direction or displacement). Default (0, 0, 0).
-class CUnitV3f {
+class TARN_API CUnitV3f {
  public:
   float x = 0.0f;
   float y = 0.0f;
@@ -350,7 +351,7 @@ class CUnitV3f {
 };
 
 // A point in space. Default (0, 0, 0).
-class CPoint3f {
+class TARN_API CPoint3f {
  public:
   float x = 0.0f;
   float y = 0.0f;
@@ -417,7 +418,7 @@ class CPoint3f {
 
 // The plane a*x + b*y + c*z + d = 0; (a, b, c) is its normal. Default
 // (1, 0, 0, 0).
-class CPlane3f {
+class TARN_API CPlane3f {
  public:
   float a = 1.0f;
   float b = 0.0f;
@@ -459,7 +460,7 @@ class CPlane3f {
 
 // A parametric line origin + t * direction. Default origin (0, 0, 0),
 // direction (1, 0, 0).
-class CLine3f {
+class TARN_API CLine3f {
  public:
   CPoint3f origin;
   CUnitV3f direction{1.0f, 0.0f, 0.0f};
@@ -476,7 +477,7 @@ class CLine3f {
 };
 
 // A homogeneous point; also one row of a CXfm4x4f. Default (0, 0, 0, 0).
-class CPoint4f {
+class TARN_API CPoint4f {
  public:
   float x = 0.0f;
   float y = 0.0f;
@@ -500,7 +501,7 @@ class CPoint4f {
 };
 
 // A colour, each channel nominally 0..1 (not clamped). Default (0, 0, 0).
-class CRGBf {
+class TARN_API CRGBf {
  public:
   float r = 0.0f;
   float g = 0.0f;
@@ -598,26 +599,26 @@ inline void CPoint3f::Project(const CPlane3f& plane) {
 // declaration order, with nothing else (CLine2f: origin then direction, 16
 // bytes; CLine3f: 24 bytes). A failed read throws what the archive throws and
 // leaves the value as it was.
-CArchive& operator<<(CArchive& ar, const CPoint2f& v);
-CArchive& operator<<(CArchive& ar, const CUnitV2f& v);
-CArchive& operator<<(CArchive& ar, const CPlane2f& v);
-CArchive& operator<<(CArchive& ar, const CLine2f& v);
-CArchive& operator<<(CArchive& ar, const CPoint3f& v);
-CArchive& operator<<(CArchive& ar, const CUnitV3f& v);
-CArchive& operator<<(CArchive& ar, const CPlane3f& v);
-CArchive& operator<<(CArchive& ar, const CLine3f& v);
-CArchive& operator<<(CArchive& ar, const CPoint4f& v);
-CArchive& operator<<(CArchive& ar, const CRGBf& v);
-CArchive& operator>>(CArchive& ar, CPoint2f& v);
-CArchive& operator>>(CArchive& ar, CUnitV2f& v);
-CArchive& operator>>(CArchive& ar, CPlane2f& v);
-CArchive& operator>>(CArchive& ar, CLine2f& v);
-CArchive& operator>>(CArchive& ar, CPoint3f& v);
-CArchive& operator>>(CArchive& ar, CUnitV3f& v);
-CArchive& operator>>(CArchive& ar, CPlane3f& v);
-CArchive& operator>>(CArchive& ar, CLine3f& v);
-CArchive& operator>>(CArchive& ar, CPoint4f& v);
-CArchive& operator>>(CArchive& ar, CRGBf& v);
+TARN_API CArchive& operator<<(CArchive& ar, const CPoint2f& v);
+TARN_API CArchive& operator<<(CArchive& ar, const CUnitV2f& v);
+TARN_API CArchive& operator<<(CArchive& ar, const CPlane2f& v);
+TARN_API CArchive& operator<<(CArchive& ar, const CLine2f& v);
+TARN_API CArchive& operator<<(CArchive& ar, const CPoint3f& v);
+TARN_API CArchive& operator<<(CArchive& ar, const CUnitV3f& v);
+TARN_API CArchive& operator<<(CArchive& ar, const CPlane3f& v);
+TARN_API CArchive& operator<<(CArchive& ar, const CLine3f& v);
+TARN_API CArchive& operator<<(CArchive& ar, const CPoint4f& v);
+TARN_API CArchive& operator<<(CArchive& ar, const CRGBf& v);
+TARN_API CArchive& operator>>(CArchive& ar, CPoint2f& v);
+TARN_API CArchive& operator>>(CArchive& ar, CUnitV2f& v);
+TARN_API CArchive& operator>>(CArchive& ar, CPlane2f& v);
+TARN_API CArchive& operator>>(CArchive& ar, CLine2f& v);
+TARN_API CArchive& operator>>(CArchive& ar, CPoint3f& v);
+TARN_API CArchive& operator>>(CArchive& ar, CUnitV3f& v);
+TARN_API CArchive& operator>>(CArchive& ar, CPlane3f& v);
+TARN_API CArchive& operator>>(CArchive& ar, CLine3f& v);
+TARN_API CArchive& operator>>(CArchive& ar, CPoint4f& v);
+TARN_API CArchive& operator>>(CArchive& ar, CRGBf& v);
 
 // ---------------------------------------------------------------------------
 // Transforms
@@ -626,7 +627,7 @@ CArchive& operator>>(CArchive& ar, CRGBf& v);
 // p'j = x*m[0][j] + y*m[1][j] + z*m[2][j] + m[3][j], so the translation sits in
 // row 3. Column 3 is carried along but never divided by. A new matrix is the
 // identity. Operations that return CXfm4x4f& return this matrix.
-class CXfm4x4f {
+class TARN_API CXfm4x4f {
  public:
   constexpr CXfm4x4f()
       : m_{CPoint4f(1, 0, 0, 0), CPoint4f(0, 1, 0, 0), CPoint4f(0, 0, 1, 0),
@@ -675,7 +676,7 @@ class CXfm4x4f {
 };
 
 // The product a * b (a applied first, then b).
-CXfm4x4f operator*(const CXfm4x4f& a, const CXfm4x4f& b);
+TARN_API CXfm4x4f operator*(const CXfm4x4f& a, const CXfm4x4f& b);
 
 // The stack of transforms that a render device keeps while a scene is drawn.
 // It always holds at least one frame, the bottom frame. Each frame has its
@@ -688,7 +689,7 @@ CXfm4x4f operator*(const CXfm4x4f& a, const CXfm4x4f& b);
 // Caller errors (popping the bottom or a locked frame, locking twice, an
 // unknown key, destroying frames whose user data is still set) are reported
 // through ASSERT; the operation then does what its comment says.
-class CXfmStack4x4f {
+class TARN_API CXfmStack4x4f {
  public:
   // Called on a frame's user data when the frame is removed; returns the new
   // value of the cell, which is expected to be null.

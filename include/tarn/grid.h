@@ -9,6 +9,7 @@
 #pragma once
 
 #include "plat/coll.h"
+#include "tarn/export.h"
 #include "tarn/geometry.h"
 #include "tarn/tarn_obj.h"
 
@@ -23,7 +24,7 @@ enum TarnLockType : WORD {
 };
 
 // The result of a line or plane hit, in the plane's 2D coordinates.
-struct CTarnGplaneLock {
+struct TARN_API CTarnGplaneLock {
   WORD type = kTarnLockNone;
   CPoint2f point;  // the resulting point
   CPlane2f line1;  // the line the point snapped to (the nearest one)
@@ -31,7 +32,7 @@ struct CTarnGplaneLock {
 };
 
 // The result of a grid hit, in world coordinates.
-struct CTarnGridLock {
+struct TARN_API CTarnGridLock {
   WORD type = kTarnLockNone;
   CPoint3f hitPoint;   // where the ray meets the plane
   float rayParam = 0;  // the ray parameter of the hit
@@ -46,7 +47,7 @@ struct CTarnGridLock {
 // A family of parallel grid lines {p : p . n = k * s} of a plane, with
 // n = (cos a, -sin a) for the family's angle a, s the major spacing and k an
 // integer; MinorIncs minor steps divide each major step.
-class CTarnGridLine : public CTarnObj {
+class TARN_API CTarnGridLine : public CTarnObj {
   DECLARE_SERIAL(CTarnGridLine)
  public:
   static constexpr const char* kProgId = "Tarn.GridLine";
@@ -102,7 +103,7 @@ class CTarnGridLine : public CTarnObj {
 
 // A plane of a grid: Xfm maps its coordinates (x, y, 0) into the world; it may
 // be bounded in x and y, and it carries line families.
-class CTarnGridPlane : public CTarnObj {
+class TARN_API CTarnGridPlane : public CTarnObj {
   DECLARE_SERIAL(CTarnGridPlane)
  public:
   static constexpr const char* kProgId = "Tarn.GridPlane";
@@ -202,7 +203,7 @@ class CTarnGridPlane : public CTarnObj {
 // ---------------------------------------------------------------------------
 
 // A named grid: display bits and an ordered list of planes.
-class CTarnGrid : public CTarnNamedObj {
+class TARN_API CTarnGrid : public CTarnNamedObj {
   DECLARE_SERIAL(CTarnGrid)
  public:
   static constexpr const char* kProgId = "Tarn.Grid";

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "plat/dialog.h"
+#include "tarn/export.h"
 #include "tarn/geometry.h"
 
 using TarnFloatValidate = int (*)(float const*, CString&, char const* (*)(float));
@@ -26,13 +27,15 @@ using TarnAngleValidate = int (*)(CAngle const*, CString&);
 // for it (a document's LinearKeypad).
 using TarnFloatKeypad = int (*)(float*, char const*, float*, float*, TarnFloatValidate);
 
-int TarnKeypad(float* value, char const* prompt, float* reset, float* defaultValue, TarnFloatValidate validate);
-int TarnKeypad(int* value, char const* prompt, int* reset, int* defaultValue, TarnIntValidate validate);
-int TarnKeypad(CAngle* value, char const* prompt, CAngle* reset, CAngle* defaultValue, TarnAngleValidate validate);
+TARN_API int TarnKeypad(float* value, char const* prompt, float* reset, float* defaultValue,
+                        TarnFloatValidate validate);
+TARN_API int TarnKeypad(int* value, char const* prompt, int* reset, int* defaultValue, TarnIntValidate validate);
+TARN_API int TarnKeypad(CAngle* value, char const* prompt, CAngle* reset, CAngle* defaultValue,
+                        TarnAngleValidate validate);
 
 // The keypad dialog. The value pointers and the validation function are those
 // of TarnKeypad, held untyped; each kind reads them as its own type.
-class CKeypadDlg : public CDialog {
+class TARN_API CKeypadDlg : public CDialog {
   DECLARE_DYNAMIC(CKeypadDlg)
 
  public:
@@ -78,7 +81,7 @@ class CKeypadDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 };
 
-class CFloatKeypadDlg : public CKeypadDlg {
+class TARN_API CFloatKeypadDlg : public CKeypadDlg {
   DECLARE_DYNAMIC(CFloatKeypadDlg)
 
  public:
@@ -92,7 +95,7 @@ class CFloatKeypadDlg : public CKeypadDlg {
   BOOL ReadValue() override;
 };
 
-class CIntKeypadDlg : public CKeypadDlg {
+class TARN_API CIntKeypadDlg : public CKeypadDlg {
   DECLARE_DYNAMIC(CIntKeypadDlg)
 
  public:
@@ -106,7 +109,7 @@ class CIntKeypadDlg : public CKeypadDlg {
   BOOL ReadValue() override;
 };
 
-class CAngleKeypadDlg : public CKeypadDlg {
+class TARN_API CAngleKeypadDlg : public CKeypadDlg {
   DECLARE_DYNAMIC(CAngleKeypadDlg)
 
  public:

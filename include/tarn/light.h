@@ -5,11 +5,12 @@
 
 #include <memory>
 
+#include "tarn/export.h"
 #include "tarn/geometry.h"
 #include "tarn/material.h"
 #include "tarn/tarn_obj.h"
 
-class CTarnLight : public CTarnNamedObj {
+class TARN_API CTarnLight : public CTarnNamedObj {
   DECLARE_SERIAL(CTarnLight)
  public:
   static constexpr const char* kProgId = "Tarn.Light";

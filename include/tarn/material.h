@@ -11,18 +11,19 @@
 #include <memory>
 
 #include "plat/cmdtarget.h"
+#include "tarn/export.h"
 #include "tarn/geometry.h"
 #include "tarn/tarn_obj.h"
 
 // A number with an alpha.
-struct FloatAlpha {
+struct TARN_API FloatAlpha {
   float value = 0.0f;
   float alpha = 0.0f;
   bool operator==(const FloatAlpha&) const = default;
 };
 
 // An RGBA colour, each channel nominally 0..1 (not clamped). Default (0, 0, 0, 1).
-class CRGBAf {
+class TARN_API CRGBAf {
  public:
   float r = 0.0f;
   float g = 0.0f;
@@ -43,7 +44,7 @@ class CRGBAf {
 // Where a property is evaluated. The specs of the library do not read it, and
 // the library's callers pass none (a null pointer); it is there for the specs
 // of applications.
-struct EvalLocation {
+struct TARN_API EvalLocation {
   CPoint3f point;   // the point being shaded, in world coordinates
   CUnitV3f normal;  // the surface normal there
 };
@@ -54,7 +55,7 @@ struct EvalLocation {
 // The family base of the scalar specs. Its object record is followed by a
 // fallback constant holding Eval(null) when the object is of a class the
 // library does not define, so that readers without that class get its value.
-class CTarnScalarSpec : public CTarnObj {
+class TARN_API CTarnScalarSpec : public CTarnObj {
   DECLARE_DYNAMIC(CTarnScalarSpec)
  public:
   virtual FloatAlpha Eval(const EvalLocation* where) const = 0;
@@ -68,7 +69,7 @@ class CTarnScalarSpec : public CTarnObj {
 };
 
 // A stored value with its alpha. Body: value and alpha, two 4-byte floats.
-class CTarnScalarConst : public CTarnScalarSpec {
+class TARN_API CTarnScalarConst : public CTarnScalarSpec {
   DECLARE_DYNCREATE(CTarnScalarConst)
  public:
   static constexpr const char* kProgId = "Tarn.SlrConst";
@@ -95,7 +96,7 @@ class CTarnScalarConst : public CTarnScalarSpec {
 
 // A placeholder for a value mapped from the place of evaluation; it evaluates
 // to (1, 1). Its body is empty.
-class CTarnScalarMapped : public CTarnScalarSpec {
+class TARN_API CTarnScalarMapped : public CTarnScalarSpec {
   DECLARE_DYNCREATE(CTarnScalarMapped)
  public:
   static constexpr const char* kProgId = "Tarn.SlrMapped";
@@ -115,7 +116,7 @@ class CTarnScalarMapped : public CTarnScalarSpec {
 // It owns its two parts (null by default) and keeps a combine code (0x0101 by
 // default) that nothing interprets. Its body is empty, so the parts are not
 // archived.
-class CTarnScalarComposite : public CTarnScalarSpec {
+class TARN_API CTarnScalarComposite : public CTarnScalarSpec {
   DECLARE_DYNCREATE(CTarnScalarComposite)
  public:
   static constexpr const char* kProgId = "Tarn.SlrComposite";
@@ -151,7 +152,7 @@ class CTarnScalarComposite : public CTarnScalarSpec {
 // The family base of the colour specs. Its object record is followed by a
 // fallback constant holding the colour of Eval(null) with alpha 1 when the
 // object is of a class the library does not define.
-class CTarnColorSpec : public CTarnObj {
+class TARN_API CTarnColorSpec : public CTarnObj {
   DECLARE_DYNAMIC(CTarnColorSpec)
  public:
   virtual CRGBAf Eval(const EvalLocation* where) const = 0;
@@ -165,7 +166,7 @@ class CTarnColorSpec : public CTarnObj {
 };
 
 // A stored colour. Body: red, green, blue, alpha, four 4-byte floats.
-class CTarnColorConst : public CTarnColorSpec {
+class TARN_API CTarnColorConst : public CTarnColorSpec {
   DECLARE_DYNCREATE(CTarnColorConst)
  public:
   static constexpr const char* kProgId = "Tarn.ClrConst";
@@ -192,7 +193,7 @@ class CTarnColorConst : public CTarnColorSpec {
 
 // A placeholder for a colour mapped from the place of evaluation; it evaluates
 // to (0, 0, 0, 1). Its body is empty.
-class CTarnColorMapped : public CTarnColorSpec {
+class TARN_API CTarnColorMapped : public CTarnColorSpec {
   DECLARE_DYNCREATE(CTarnColorMapped)
  public:
   static constexpr const char* kProgId = "Tarn.ClrMapped";
@@ -210,7 +211,7 @@ class CTarnColorMapped : public CTarnColorSpec {
 
 // A placeholder for a combination of two colour specs; it evaluates to
 // (0, 0, 0, 1). Parts and combine code as for CTarnScalarComposite.
-class CTarnColorComposite : public CTarnColorSpec {
+class TARN_API CTarnColorComposite : public CTarnColorSpec {
   DECLARE_DYNCREATE(CTarnColorComposite)
  public:
   static constexpr const char* kProgId = "Tarn.ClrComposite";
@@ -246,7 +247,7 @@ class CTarnColorComposite : public CTarnColorSpec {
 // "green" and "blue" (in that dispatch order) read the stored component and
 // clamp what is written to 0..1. Like every automation object it holds the
 // application lock for its lifetime.
-class CTarnRGB : public CCmdTarget {
+class TARN_API CTarnRGB : public CCmdTarget {
   DECLARE_DYNCREATE(CTarnRGB)
  public:
   static constexpr const char* kProgId = "Tarn.RGB";
@@ -283,7 +284,7 @@ class CTarnRGB : public CCmdTarget {
 
 // An RGBA colour handed across the automation interface: "red", "green",
 // "blue" and "alpha", clamped to 0..1 when written.
-class CTarnRGBA : public CCmdTarget {
+class TARN_API CTarnRGBA : public CCmdTarget {
   DECLARE_DYNCREATE(CTarnRGBA)
  public:
   static constexpr const char* kProgId = "Tarn.RGBA";
@@ -317,16 +318,16 @@ class CTarnRGBA : public CCmdTarget {
 };
 
 // The value clamped to 0..1: below 0 gives 0, above 1 gives 1.
-float TarnClampUnit(float v);
+TARN_API float TarnClampUnit(float v);
 // Each component clamped to 0..1.
-CRGBf TarnClampUnit(const CRGBf& c);
+TARN_API CRGBf TarnClampUnit(const CRGBf& c);
 
 // ---------------------------------------------------------------------------
 // Material
 
 // How a surface, its edges and its vertices look. Each lighting property is a
 // colour spec scaled by a scalar spec (the factor); either may be absent.
-class CTarnMaterial : public CTarnNamedObj {
+class TARN_API CTarnMaterial : public CTarnNamedObj {
   DECLARE_SERIAL(CTarnMaterial)
  public:
   static constexpr const char* kProgId = "Tarn.Material";

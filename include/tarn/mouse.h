@@ -16,13 +16,14 @@
 #pragma once
 
 #include "plat/rect.h"
+#include "tarn/export.h"
 #include "tarn/geometry.h"
 
 class CTarnCamera;
 class CTarnGrid;
 struct CTarnGridLock;
 
-class CTarnMouse {
+class TARN_API CTarnMouse {
  public:
   // Attribute bits: which values are valid.
   static constexpr WORD kScreenPoint = 0x01;    // ScreenPt
@@ -179,7 +180,7 @@ class CTarnMouse {
 };
 
 // What an interactive camera move reads of the view that runs the drag.
-struct CTarnMoveView {
+struct TARN_API CTarnMoveView {
   CSize client;                            // client size in pixels
   CPoint down;                             // where the button went down
   const CTarnCamera* reference = nullptr;  // the camera as it was then
@@ -193,4 +194,4 @@ struct CTarnMoveView {
 // shaping 0 leaves the values, 1 gives each times its magnitude, 2 cubes
 // each. Another shaping is a caller error and leaves the values. An empty
 // client area is a caller error and gives (0, 0).
-CPoint2f TarnNormalizedPoint(const CPoint& point, const CSize& client, int shaping);
+TARN_API CPoint2f TarnNormalizedPoint(const CPoint& point, const CSize& client, int shaping);

@@ -16,10 +16,11 @@
 
 #include "plat/oleserver.h"
 #include "tarn/document.h"
+#include "tarn/export.h"
 
 class CTarnOleServerItem;
 
-class CTarnOleServerDoc : public COleServerDoc {
+class TARN_API CTarnOleServerDoc : public COleServerDoc {
   DECLARE_DYNCREATE(CTarnOleServerDoc)
 
  public:
@@ -106,7 +107,7 @@ class CTarnOleServerDoc : public COleServerDoc {
   int m_bClosed = 0;
 };
 
-class CTarnOleServerItem : public COleServerItem {
+class TARN_API CTarnOleServerItem : public COleServerItem {
   DECLARE_DYNAMIC(CTarnOleServerItem)
 
  public:

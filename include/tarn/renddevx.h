@@ -26,6 +26,7 @@
 #include "plat/types.h"
 #include "plat/uidefs.h"
 #include "plat/unknwn.h"
+#include "tarn/export.h"
 #include "tarn/geometry.h"
 
 class CArchive;
@@ -38,13 +39,13 @@ class CTarnRenderEnv;
 class CWnd;
 
 // {FA5AA9A1-4D93-11CE-B3AE-F4DCDBAE2A33}
-extern const IID IID_IRenderDevX;
+extern TARN_API const IID IID_IRenderDevX;
 // The two device classes: the OpenGL device {FA5AA9A4-...} (window, device
 // context and bitmap kinds) and the recording device {FA5AA9A5-...} (archive
 // kind). They are the configuration's built-in defaults.
 namespace tarn {
-extern const GUID kOpenGLDeviceClass;
-extern const GUID kRecordingDeviceClass;
+extern TARN_API const GUID kOpenGLDeviceClass;
+extern TARN_API const GUID kRecordingDeviceClass;
 }  // namespace tarn
 
 // ---- Device kinds: one bit each; the configuration numbers them 0..3 (bit =
@@ -67,7 +68,7 @@ constexpr DWORD RDX_ATTACH_ENV = 0x40;
 // What Attach binds a device to. The view's window device is {0x23, window,
 // view}, the print device {0x07, device context, view, printer DC}, the T3D
 // export {0x49, archive, archive, environment}.
-struct RenderDevAttach {
+struct TARN_API RenderDevAttach {
   DWORD flags = 0;
   WORD kind = 0;                // one RDX_KIND_ bit
   CWnd* window = nullptr;       // the target window (window kind)
@@ -84,6 +85,16 @@ struct RenderDevAttach {
 constexpr DWORD RDX_OPT_DEPTH = 0x000001;     // depth buffering: hidden surfaces removed
 constexpr DWORD RDX_OPT_SMOOTH = 0x000100;    // the smooth-shading style bits of materials take effect
 constexpr DWORD RDX_OPT_LIGHTING = 0x010000;  // the lighting style bits of materials take effect
+// The OpenGL device's reference path: every primitive sent at once with
+// immediate-mode calls (glBegin, per vertex glColor3f / glNormal3f /
+// glVertex3f, glEnd). Without it (the default) the device gathers
+// consecutive primitives drawn under the same material, transform, lights and
+// face orientation into vertex arrays of its own, reused from frame to frame,
+// and draws them with a few array calls when any of that state changes, at
+// EndDraw, or every 65536 vertices; the pixels are the same either way. Any
+// non-zero value in the top byte requests it; SupportedOptions(0) leaves it
+// out.
+constexpr DWORD RDX_OPT_IMMEDIATE = 0x01000000;
 
 // ---- Depth limits of a drawing device's stacks, so that what a stream
 // pushes cannot take memory without bound. The transform stack holds at most
@@ -117,7 +128,7 @@ constexpr HRESULT ITF_E_INVALIDSPEC = static_cast<HRESULT>(0x80040213u);
 // The interface. After the three of IUnknown its 39 operations come in this
 // order; devices answer QueryInterface for IUnknown and IRenderDevX only. The
 // comment of each names the state it needs (the code returned outside it).
-class IRenderDevX : public IUnknown {
+class TARN_API IRenderDevX : public IUnknown {
  public:
   // The set of RDX_KIND_ bits the device can attach to.
   STDMETHOD_(WORD, DeviceKinds)() PURE;
@@ -218,7 +229,7 @@ using LPRENDERDEVX = IRenderDevX*;
 // collector of geometry, a counter in a test). It is not counted: it lives in
 // its owner's scope. Every operation succeeds (Reserved: E_NOTIMPL), the
 // kinds are none and the options asked for are granted.
-class CRenderDevNull : public IRenderDevX {
+class TARN_API CRenderDevNull : public IRenderDevX {
  public:
   ~CRenderDevNull() override = default;
 

@@ -33,6 +33,7 @@
 #include "plat/cstring.h"
 #include "plat/rect.h"
 #include "tarn/camera.h"
+#include "tarn/export.h"
 #include "tarn/geometry.h"
 #include "tarn/grid.h"
 #include "tarn/light.h"
@@ -41,7 +42,7 @@
 class CDocument;
 class COleServerItem;
 
-class CTarnRenderEnv : public CCmdTarget {
+class TARN_API CTarnRenderEnv : public CCmdTarget {
   DECLARE_SERIAL(CTarnRenderEnv)
 
  public:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "plat/types.h"
+#include "tarn/export.h"
 
 // Property dialogs.
 constexpr UINT IDD_TARN_MATERIAL_PROPERTIES = 534;

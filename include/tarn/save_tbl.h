@@ -21,6 +21,7 @@
 
 #include "plat/archive.h"
 #include "plat/types.h"
+#include "tarn/export.h"
 
 class CTarnObj;
 
@@ -29,12 +30,12 @@ class CTarnObj;
 // which asks the reader to allocate a buffer that then belongs to the caller,
 // to be released with CSaveTable::FreeArray, or, when the table has an array
 // allocator, to the allocator's owner); out: the number read.
-struct CSaveArray {
+struct TARN_API CSaveArray {
   WORD count = 0;
   void* elements = nullptr;
 };
 
-class CSaveTable {
+class TARN_API CSaveTable {
  public:
   struct Entry {
     WORD code;
@@ -147,7 +148,7 @@ constexpr unsigned kKindCameraList = ListKind(CSaveTable::kCamera);
 constexpr unsigned SaveKind(WORD code) { return (code >> 8) & 0xFEu; }
 
 // Writes one record from the entries' variables. The archive must be storing.
-CArchive& operator<<(CArchive& ar, const CSaveTable& table);
+TARN_API CArchive& operator<<(CArchive& ar, const CSaveTable& table);
 // Reads one record with the table's identifier into the entries' variables.
 // The archive must be loading.
-CArchive& operator>>(CArchive& ar, const CSaveTable& table);
+TARN_API CArchive& operator>>(CArchive& ar, const CSaveTable& table);

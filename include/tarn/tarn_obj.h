@@ -17,34 +17,35 @@
 #include "plat/guid.h"
 #include "plat/olefactory.h"
 #include "plat/unknwn.h"
+#include "tarn/export.h"
 #include "tarn/geometry.h"
 
 class CTarnObj;
 
 // The class identifiers of the library's automation classes; for every
 // CTarnObj class it is also what Guid() returns and what object records store.
-extern const CLSID CLSID_TarnRenderEnv;
-extern const CLSID CLSID_TarnMaterial;
-extern const CLSID CLSID_TarnLight;
-extern const CLSID CLSID_TarnCamera;
-extern const CLSID CLSID_TarnGrid;
-extern const CLSID CLSID_TarnGridPlane;
-extern const CLSID CLSID_TarnGridLine;
-extern const CLSID CLSID_TarnScalarConst;
-extern const CLSID CLSID_TarnScalarMapped;
-extern const CLSID CLSID_TarnScalarComposite;
-extern const CLSID CLSID_TarnColorConst;
-extern const CLSID CLSID_TarnColorMapped;
-extern const CLSID CLSID_TarnColorComposite;
-extern const CLSID CLSID_TarnRGB;
-extern const CLSID CLSID_TarnRGBA;
-extern const CLSID CLSID_TarnPoint;
-extern const CLSID CLSID_TarnVector;
+extern TARN_API const CLSID CLSID_TarnRenderEnv;
+extern TARN_API const CLSID CLSID_TarnMaterial;
+extern TARN_API const CLSID CLSID_TarnLight;
+extern TARN_API const CLSID CLSID_TarnCamera;
+extern TARN_API const CLSID CLSID_TarnGrid;
+extern TARN_API const CLSID CLSID_TarnGridPlane;
+extern TARN_API const CLSID CLSID_TarnGridLine;
+extern TARN_API const CLSID CLSID_TarnScalarConst;
+extern TARN_API const CLSID CLSID_TarnScalarMapped;
+extern TARN_API const CLSID CLSID_TarnScalarComposite;
+extern TARN_API const CLSID CLSID_TarnColorConst;
+extern TARN_API const CLSID CLSID_TarnColorMapped;
+extern TARN_API const CLSID CLSID_TarnColorComposite;
+extern TARN_API const CLSID CLSID_TarnRGB;
+extern TARN_API const CLSID CLSID_TarnRGBA;
+extern TARN_API const CLSID CLSID_TarnPoint;
+extern TARN_API const CLSID CLSID_TarnVector;
 
 // The interface through which code holding only a COM pointer gets back the
 // native object behind it.
-extern const IID IID_INativeObject;  // {F4EA5F3F-9FA0-11CE-AAAA-0000C0DD3475}
-class INativeObject : public IUnknown {
+extern TARN_API const IID IID_INativeObject;  // {F4EA5F3F-9FA0-11CE-AAAA-0000C0DD3475}
+class TARN_API INativeObject : public IUnknown {
  public:
   STDMETHOD(GetNativeObject)(CTarnObj** object) PURE;
 
@@ -52,7 +53,7 @@ class INativeObject : public IUnknown {
   ~INativeObject() override = default;
 };
 
-class CTarnObj : public CCmdTarget {
+class TARN_API CTarnObj : public CCmdTarget {
   DECLARE_DYNAMIC(CTarnObj)
  public:
   // The Tarn count requires 0 again (the holders have let go) when the object dies.
@@ -97,7 +98,7 @@ class CTarnObj : public CCmdTarget {
   DWORD identity_;
 };
 
-class CTarnNamedObj : public CTarnObj {
+class TARN_API CTarnNamedObj : public CTarnObj {
   DECLARE_DYNAMIC(CTarnNamedObj)
  public:
   // Requires the user data to be null again when the object dies.
@@ -156,7 +157,7 @@ class CTarnNamedObj : public CTarnObj {
 
 // What a family's reader needs to know: the family's base class and the
 // library classes it creates itself, by GUID.
-struct CTarnFamily {
+struct TARN_API CTarnFamily {
   struct LibraryClass {
     const GUID* guid;
     CTarnObj* (*create)();
@@ -173,10 +174,10 @@ struct CTarnFamily {
 // record that follows is read instead. A class the family does not know is
 // skipped and gives null. A damaged record raises CArchiveException with the
 // archive back at the record's start.
-CTarnObj* TarnReadObjRecord(CArchive& ar, const CTarnFamily& family);
+TARN_API CTarnObj* TarnReadObjRecord(CArchive& ar, const CTarnFamily& family);
 
 // Renderable geometry that an application supplies; its object record is empty.
-class CTarnRenderGeom : public CTarnObj {
+class TARN_API CTarnRenderGeom : public CTarnObj {
   DECLARE_DYNAMIC(CTarnRenderGeom)
  public:
   // Checks that the archive is storing and writes nothing.
@@ -191,7 +192,7 @@ class CTarnRenderGeom : public CTarnObj {
 // Automation value objects holding a point or a vector, with read-write float
 // properties "x", "y", "z" (point) and "i", "j", "k" (vector). Getters of
 // object-typed properties elsewhere hand out new ones holding a copy.
-class CTarnPoint : public CCmdTarget {
+class TARN_API CTarnPoint : public CCmdTarget {
   DECLARE_DYNCREATE(CTarnPoint)
  public:
   CTarnPoint();
@@ -223,7 +224,7 @@ class CTarnPoint : public CCmdTarget {
   CPoint3f value_;
 };
 
-class CTarnVector : public CCmdTarget {
+class TARN_API CTarnVector : public CCmdTarget {
   DECLARE_DYNCREATE(CTarnVector)
  public:
   CTarnVector();
@@ -253,4 +254,4 @@ class CTarnVector : public CCmdTarget {
 
 // The native object behind a dispatch pointer when it is of `cls`; null for a
 // null pointer, a foreign object or an object of another class.
-CCmdTarget* TarnNativeOf(LPDISPATCH dispatch, const CRuntimeClass* cls);
+TARN_API CCmdTarget* TarnNativeOf(LPDISPATCH dispatch, const CRuntimeClass* cls);

@@ -15,6 +15,7 @@
 #include <cstddef>
 
 #include "plat/types.h"
+#include "tarn/export.h"
 #include "tarn/geometry.h"
 
 class CDataExchange;
@@ -23,19 +24,19 @@ using TarnFloatOut = char const* (*)(float);
 using TarnFloatIn = int (*)(float&, char const*, char const* (*)(float));
 
 // The number with the configured float places ("%.3f" by default).
-char const* FloatOut(float value);
+TARN_API char const* FloatOut(float value);
 // Reads a number: blanks, an optional '-', digits, an optional '.' and digits
 // (no exponent, no '+'); 1 on success. `format` writes the value in the message.
-int FloatIn(float& value, char const* text, char const* (*format)(float));
+TARN_API int FloatIn(float& value, char const* text, char const* (*format)(float));
 // Exchange through a reader and a writer; a bad text fails the exchange.
-void DDX_Float(CDataExchange* dx, UINT id, float& value, int (*in)(float&, char const*, char const* (*)(float)),
-               char const* (*out)(float));
+TARN_API void DDX_Float(CDataExchange* dx, UINT id, float& value,
+                        int (*in)(float&, char const*, char const* (*)(float)), char const* (*out)(float));
 // Exchange with exactly three decimals; a text that is not a plain number
 // fails the exchange without a message (the field keeps its text).
-void DDX_Float3(CDataExchange* dx, UINT id, float& value);
+TARN_API void DDX_Float3(CDataExchange* dx, UINT id, float& value);
 // Exchange of an angle that never fails the exchange (a bad text shows the
 // reader's message and the exchange goes on with the value read).
-void DDX_Text(CDataExchange* dx, int id, CAngle& angle);
+TARN_API void DDX_Text(CDataExchange* dx, int id, CAngle& angle);
 
 namespace tarn {
 inline constexpr int kTextBuffers = 6;
@@ -45,8 +46,8 @@ inline constexpr int kMaxTextPlaces = 9;
 // The angle writer: `degrees` in display type `type` (0 or -1: the configured
 // one); an unknown type shows the "INTERNAL ERROR" message naming `caller` and
 // falls back to decimal degrees.
-char* AngleText(float degrees, short type, const char* caller);
+TARN_API char* AngleText(float degrees, short type, const char* caller);
 // The angle reader: true when the whole text was read; *degrees takes what was
 // read either way.
-bool ReadAngle(const char* text, float* degrees, const char* caller);
+TARN_API bool ReadAngle(const char* text, float* degrees, const char* caller);
 }  // namespace tarn

@@ -59,6 +59,7 @@
 #include "plat/oledata.h"
 #include "plat/rect.h"
 #include "tarn/camera.h"
+#include "tarn/export.h"
 #include "tarn/geometry.h"
 #include "tarn/grid.h"
 
@@ -70,7 +71,7 @@ class IRenderDevX;
 
 class CTarnMouse;
 
-class CTarnView : public CView {
+class TARN_API CTarnView : public CView {
   DECLARE_DYNCREATE(CTarnView)
 
  public:

@@ -2,10 +2,10 @@
 // units and their decimal places, angle display and its decimal places), OK
 // (the default button) and Cancel; and the library's table of dialog
 // templates, which also lists the jacks' location dialogs.
-#include "resources/scp3d/tables.h"
+#include "tables.h"
 
 #include "plat/uidefs.h"
-#include "resources/scp3d/jack_dlg.h"
+#include "jack_dlg.h"
 #include "tarn/scp3d_resource.h"
 
 namespace scp3d::res {

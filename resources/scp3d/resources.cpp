@@ -1,7 +1,7 @@
 // The support library's resource tables gathered for its module record.
-#include "resources/scp3d/scp3d_res.h"
+#include "scp3d_res.h"
 
-#include "resources/scp3d/tables.h"
+#include "tables.h"
 
 namespace scp3d::res {
 

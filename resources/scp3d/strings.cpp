@@ -1,7 +1,7 @@
 // The string table of the support library: the unit suffixes, the messages
 // of the length reader, the tokenizer and the line reader, and the texts of
 // the jacks and their location dialogs.
-#include "resources/scp3d/tables.h"
+#include "tables.h"
 
 #include "tarn/scp3d_resource.h"
 

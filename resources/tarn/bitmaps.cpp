@@ -1,6 +1,6 @@
 // The bitmaps of the core library: the two faces of the small keypad buttons
 // ("KEYPADU" up, "KEYPADD" down) that dialogs load by the button caption "KEYPAD".
-#include "resources/tarn/tables.h"
+#include "tables.h"
 
 #include <array>
 #include <cstdint>

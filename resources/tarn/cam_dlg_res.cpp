@@ -3,7 +3,7 @@
 // buttons, "Reset Default" and the check box that saves the current camera
 // as the document's), its labels, keypad prompts and refusals, and the faces
 // of the two copy buttons ("DEFCURU"/"DEFCURD", "CURDEFU"/"CURDEFD").
-#include "resources/tarn/tables.h"
+#include "tables.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // camera, for applications that build their camera menus from it. The item
 // texts are short internal labels; what the user reads are the commands'
 // string resources.
-#include "resources/tarn/tables.h"
+#include "tables.h"
 
 namespace tarn::res {
 namespace {

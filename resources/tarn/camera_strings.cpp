@@ -1,7 +1,7 @@
 // The camera code's strings: the prompts of the camera commands (status-bar
 // text, then the tool tip after the line break), the names of the projections
 // and view kinds in their long and short forms, and the labels of the iso views.
-#include "resources/tarn/tables.h"
+#include "tables.h"
 
 namespace tarn::res {
 

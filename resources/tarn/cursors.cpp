@@ -2,7 +2,7 @@
 // and 521, cursor indices 0..13) and the cursor a view shows while the camera
 // is on the left mouse button (536). Each is 32 by 32 pixels, drawn row by
 // row: '#' black, 'o' white, '.' transparent, with its hot spot.
-#include "resources/tarn/tables.h"
+#include "tables.h"
 
 namespace tarn::res {
 

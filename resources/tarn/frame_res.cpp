@@ -1,7 +1,7 @@
 // Resources of the frame support: the message of the device factory, the
 // "Update Rate Targets" dialog (a "min:" and a "max:" field, each with its
 // keypad button) with its messages and keypad prompts.
-#include "resources/tarn/tables.h"
+#include "tables.h"
 
 #include "plat/uidefs.h"
 #include "tarn/resource.h"

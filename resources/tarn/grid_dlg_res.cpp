@@ -3,7 +3,7 @@
 // spacing and minor increments along x, y and z, the angle stops and the two
 // sensitivities, each field with its keypad button), its refusals and its
 // keypad prompts.
-#include "resources/tarn/tables.h"
+#include "tables.h"
 
 #include "plat/uidefs.h"
 #include "tarn/resource.h"

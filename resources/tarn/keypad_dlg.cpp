@@ -3,10 +3,10 @@
 // degree, minute and second marks. Each has the prompt line above the edit
 // field, the digits, "clear", "<-", "+/-", "Reset", "Default", "Help",
 // "Enter" (the default button) and "Cancel".
-#include "resources/tarn/tables.h"
+#include "tables.h"
 
 #include "plat/uidefs.h"
-#include "resources/tarn/light_dlg.h"
+#include "light_dlg.h"
 #include "tarn/resource.h"
 
 namespace tarn::res {

@@ -5,7 +5,7 @@
 // and the roughness slider between "smooth" and "rough"; OK, Cancel and Help.
 // Each colour is a group of three rows (label, edit with three decimals,
 // slider) and a button that opens the colour chooser.
-#include "resources/tarn/tables.h"
+#include "tables.h"
 
 #include "plat/uidefs.h"
 #include "tarn/resource.h"

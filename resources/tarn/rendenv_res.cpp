@@ -3,7 +3,7 @@
 // labelled list box with "&Open...", "&New...", "&Copy...", "&Delete..." and
 // "&Rename...", and "O&K", "Cance&l" and "&Help"; the name dialog and the
 // texts of their commands.
-#include "resources/tarn/tables.h"
+#include "tables.h"
 
 #include "plat/uidefs.h"
 #include "tarn/resource.h"

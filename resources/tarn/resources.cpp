@@ -1,12 +1,12 @@
 // The core library's resource tables gathered for its module record: each
 // kind's parts joined into one table, built once.
-#include "resources/tarn/tarn_res.h"
+#include "tarn_res.h"
 
 #include <cstddef>
 #include <initializer_list>
 #include <vector>
 
-#include "resources/tarn/tables.h"
+#include "tables.h"
 
 namespace tarn::res {
 namespace {

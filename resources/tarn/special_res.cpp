@@ -1,7 +1,7 @@
 // Resources of the view's Copy Special and Save Special dialogs (one layout:
 // the format list, the size group with its inch fields and keypads, the
 // resolution group) and the messages of the exports and the clipboard.
-#include "resources/tarn/tables.h"
+#include "tables.h"
 
 #include "plat/uidefs.h"
 #include "tarn/resource.h"

@@ -1,5 +1,5 @@
 // The string table of the core library.
-#include "resources/tarn/tables.h"
+#include "tables.h"
 
 #include "tarn/resource.h"
 

@@ -1,12 +1,14 @@
 // The tables of the core library's resources, one per kind and area, defined
 // in the files of this folder; resources.cpp joins each kind's parts into the
-// one table that the module record carries.
+// one table that the module record carries. Private to the library; what its
+// tests look at is exported.
 #pragma once
 
 #include <cstddef>
 #include <iterator>
 
 #include "plat/module.h"
+#include "tarn/export.h"
 
 namespace tarn::res {
 // Texts, keypads and their button faces.
@@ -74,8 +76,8 @@ struct CursorImage {
   int hotY;
   const char* rows[kCursorSize];
 };
-extern const CursorImage kCursors[];
-extern const std::size_t kCursorCount;
+extern TARN_API const CursorImage kCursors[];
+extern TARN_API const std::size_t kCursorCount;
 // The cursor image with this resource id, or nullptr.
-const CursorImage* FindCursorImage(UINT id);
+TARN_API const CursorImage* FindCursorImage(UINT id);
 }  // namespace tarn::res

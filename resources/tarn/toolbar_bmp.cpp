@@ -3,7 +3,7 @@
 // (translate, zoom, rotate, orbit, approach, walk, aim, camera on left, reset,
 // grid dialog, camera dialog), then two spare slots. Each image is a small
 // mark in black on the button face.
-#include "resources/tarn/tables.h"
+#include "tables.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The string table of the OpenGL device module.
-#include "resources/tgl_rdev/tgl_res.h"
+#include "tgl_res.h"
 
 #include <iterator>
 

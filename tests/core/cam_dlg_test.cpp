@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/camera/cam_dlg.h"
+#include "camera/cam_dlg.h"
 #include "plat/afx.h"
 #include "plat/headless.h"
 #include "tarn/resource.h"

@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "core/cursors.h"
+#include "cursors.h"
 #include "plat/cursor.h"
-#include "resources/tarn/tables.h"
+#include "tables.h"
 #include "tarn/camera.h"
 #include "tarn/mouse.h"
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "resources/tarn/tables.h"
+#include "tables.h"
 #include "tarn/camera.h"
 
 namespace {

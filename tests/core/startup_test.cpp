@@ -8,7 +8,7 @@
 #include <string>
 
 #include "call_recorder.h"
-#include "core/cursors.h"
+#include "cursors.h"
 #include "plat/afx.h"
 #include "plat/headless.h"
 #include "tarn/config.h"

@@ -7,7 +7,7 @@
 
 #include "gui/gui_fixture.h"
 #include "plat/cursor.h"
-#include "resources/tarn/tables.h"
+#include "tables.h"
 
 namespace {
 

@@ -1,12 +1,18 @@
 // The registry file: a missing file is empty, comments and malformed lines
-// are ignored, keys compare without case, edits show at once, and the
-// handle-based calls read the same file with their buffer rules.
+// are ignored, keys compare without case, edits show at once, the
+// handle-based calls read the same file with their buffer rules, and the
+// installed file lies under the user's.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
 #include <string>
 
+#include "../common/temp_file.h"
 #include "com_support.h"
 #include "plat/afx.h"
 
@@ -146,6 +152,68 @@ TEST(Registry, WithoutTheVariableTheUserConfigurationIsRead) {
     ::unsetenv("HOME");
   }
   EXPECT_EQ(plat::RegistryPath(), saved);
+}
+
+// The file the install writes beside the modules sits in the platform
+// library's directory; the user's lines win over it, and TARN_REGISTRY
+// replaces both.
+TEST(Registry, TheInstalledFileUnderTheUsersAndNeitherWithTheVariable) {
+  Dl_info info{};
+  ASSERT_NE(dladdr(reinterpret_cast<const void*>(&plat::RegistryPath), &info), 0);
+  const std::filesystem::path library = std::filesystem::absolute(info.dli_fname);
+  const std::filesystem::path installed = plat::InstalledRegistryPath();
+  ASSERT_EQ(installed, library.parent_path() / "tarn" / "registry");
+  ASSERT_FALSE(std::filesystem::exists(installed)) << "a registry file is already installed at " << installed;
+
+  const tarn_test::TempPath home("registry_home");
+  std::filesystem::create_directories(installed.parent_path());
+  std::filesystem::create_directories(home.path() / ".config" / "tarn");
+  struct Removal {
+    std::filesystem::path file;
+    ~Removal() {
+      std::error_code ignored;
+      std::filesystem::remove(file, ignored);
+      std::filesystem::remove(file.parent_path(), ignored);
+    }
+  } removeInstalled{installed};
+  const auto write = [](const std::filesystem::path& file, const char* text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+  };
+  write(installed, "A = installed\nC = installed\n");
+  write(home.path() / ".config" / "tarn" / "registry", "A = user\nB = user\n");
+
+  const std::string saved = plat::RegistryPath();
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  ::unsetenv("TARN_REGISTRY");
+  ::setenv("HOME", home.c_str(), 1);
+  struct Case {
+    const char* key;
+    const char* value;  // null: no such key
+  };
+  const auto check = [](std::initializer_list<Case> cases) {
+    for (const Case& c : cases) {
+      CString value;
+      EXPECT_EQ(plat::RegQueryValue(c.key, value), c.value != nullptr) << c.key;
+      if (c.value) {
+        EXPECT_EQ(value, c.value) << c.key;
+      }
+    }
+  };
+  check({{"A", "user"}, {"B", "user"}, {"C", "installed"}});
+  ::setenv("TARN_REGISTRY", (home.path() / "only").c_str(), 1);
+  write(home.path() / "only", "D = only\n");
+  check({{"A", nullptr}, {"C", nullptr}, {"D", "only"}});
+
+  std::filesystem::remove(home.path() / ".config" / "tarn" / "registry");
+  std::filesystem::remove(home.path() / "only");
+  std::filesystem::remove_all(home.path());
+  ::setenv("TARN_REGISTRY", saved.c_str(), 1);
+  if (oldHome) {
+    ::setenv("HOME", savedHome.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <cwchar>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "failing_new.h"
@@ -155,10 +156,12 @@ TEST(T3dRead, RecordsWithoutEntriesTakeTheirDefaults) {
   EXPECT_EQ(grid.axisSize, 0.0f);
   auto& polygon = dynamic_cast<CT3dVertexNode&>(*nodes[13]);
   EXPECT_EQ(polygon.VertexCount(), 0);
-  EXPECT_EQ(polygon.points.Pointers(), nullptr);
-  EXPECT_EQ(polygon.colours.Pointers(), nullptr);
+  std::vector<const CPoint3f*> pointScratch;
+  std::vector<const CRGBf*> colourScratch;
+  EXPECT_EQ(polygon.points().PointAll(polygon.VertexCount(), pointScratch).pointers, nullptr);
+  EXPECT_EQ(polygon.colours().PointOptional(polygon.VertexCount(), colourScratch).pointers, nullptr);
   EXPECT_EQ(dynamic_cast<CT3dVertexNode&>(*nodes[14]).VertexCount(), 0);
-  EXPECT_EQ(dynamic_cast<CT3dLinesNode&>(*nodes[15]).lines.Count(), 0);
+  EXPECT_EQ(dynamic_cast<CT3dLinesNode&>(*nodes[15]).lines().Count(), 0);
 }
 
 TEST(T3dRead, RecordsFillTheirNodes) {
@@ -283,27 +286,32 @@ TEST(T3dRead, OptionalVertexArraysPointUpToTheirLastElementThenNull) {
     const CT3dVertexNode* node = Only<CT3dVertexNode>(db);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->VertexCount(), 4);
-    ASSERT_EQ(node->points.pointerCount, 4);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(*node->points.Pointers()[i], points[i]);
-    EXPECT_EQ(node->points.Pointers()[1], node->points.Pointers()[0] + 1);  // 12 bytes apart
-    auto check = [](const auto& array, int expected) {
-      EXPECT_EQ(array.pointerCount, expected);
+    // The arrays of pointers playback builds for the device call.
+    std::vector<const CPoint3f*> pointScratch;
+    const PointerArray<CPoint3f> pointers = node->points().PointAll(node->VertexCount(), pointScratch);
+    ASSERT_EQ(pointers.count, 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(*pointers.pointers[i], points[i]);
+    EXPECT_EQ(pointers.pointers[1], pointers.pointers[0] + 1);  // 12 bytes apart
+    auto check = [&](const auto& array, int expected) {
+      std::vector<std::remove_cv_t<std::remove_pointer_t<decltype(array.Element(0))>> const*> scratch;
+      const auto built = array.PointOptional(node->VertexCount(), scratch);
+      EXPECT_EQ(built.count, expected);
       if (expected == 0) {
-        EXPECT_EQ(array.Pointers(), nullptr);
+        EXPECT_EQ(built.pointers, nullptr);
         return;
       }
-      ASSERT_NE(array.Pointers(), nullptr);
+      ASSERT_NE(built.pointers, nullptr);
       for (int i = 0; i < expected; ++i) {
         if (i < array.Count()) {
-          EXPECT_EQ(array.Pointers()[i], array.Element(i));
+          EXPECT_EQ(built.pointers[i], array.Element(i));
         } else {
-          EXPECT_EQ(array.Pointers()[i], nullptr);
+          EXPECT_EQ(built.pointers[i], nullptr);
         }
       }
     };
-    check(node->colours, c.colourPointers);
-    check(node->normals, c.normalPointers);
-    check(node->extra, c.extraPointers);
+    check(node->colours(), c.colourPointers);
+    check(node->normals(), c.normalPointers);
+    check(node->extra(), c.extraPointers);
   }
 }
 
@@ -316,7 +324,8 @@ TEST(T3dRead, AMeshDrawsRowsTimesColumnsOfItsPoints) {
   const CT3dVertexNode* node = Only<CT3dVertexNode>(db);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->VertexCount(), 6);
-  EXPECT_EQ(node->points.pointerCount, 6);
+  std::vector<const CPoint3f*> scratch;
+  EXPECT_EQ(node->points().PointAll(node->VertexCount(), scratch).count, 6);
 }
 
 TEST(T3dRead, LinesPointTwentyFourBytesApart) {
@@ -326,10 +335,11 @@ TEST(T3dRead, LinesPointTwentyFourBytesApart) {
   Db db = Read(in.ar);
   const CT3dLinesNode* node = Only<CT3dLinesNode>(db);
   ASSERT_NE(node, nullptr);
-  ASSERT_EQ(node->lines.pointerCount, 2);
-  EXPECT_EQ(*node->lines.Pointers()[1], lines[1]);
-  EXPECT_EQ(reinterpret_cast<const BYTE*>(node->lines.Pointers()[1]) -
-                reinterpret_cast<const BYTE*>(node->lines.Pointers()[0]),
+  std::vector<const CLine3f*> scratch;
+  const PointerArray<CLine3f> pointers = node->lines().PointAll(node->lines().Count(), scratch);
+  ASSERT_EQ(pointers.count, 2);
+  EXPECT_EQ(*pointers.pointers[1], lines[1]);
+  EXPECT_EQ(reinterpret_cast<const BYTE*>(pointers.pointers[1]) - reinterpret_cast<const BYTE*>(pointers.pointers[0]),
             24);
 }
 
@@ -474,11 +484,15 @@ TEST(T3dRead, VertexArraysLargerThanABlockOfTheDatabaseReadWhole) {
   ASSERT_TRUE(nodes[0] && nodes[1] && nodes[2]);
   const CT3dVertexNode& big = *nodes[1];
   ASSERT_EQ(big.VertexCount(), count);
-  ASSERT_EQ(big.normals.pointerCount, count);
+  std::vector<const CPoint3f*> pointScratch;
+  std::vector<const CUnitV3f*> normalScratch;
+  const PointerArray<CUnitV3f> bigNormals = big.normals().PointOptional(count, normalScratch);
+  ASSERT_EQ(bigNormals.count, count);
+  const PointerArray<CPoint3f> bigPoints = big.points().PointAll(count, pointScratch);
   for (int i = 0; i < count; i += 997) {
-    EXPECT_EQ(*big.points.Pointers()[i], points[i]);
-    EXPECT_EQ(big.normals.Pointers()[i], big.normals.Element(i));
+    EXPECT_EQ(*bigPoints.pointers[i], points[i]);
+    EXPECT_EQ(bigNormals.pointers[i], big.normals().Element(i));
   }
-  EXPECT_EQ(*big.points.Pointers()[count - 1], points[count - 1]);
-  EXPECT_EQ(*nodes[2]->points.Pointers()[2], points[2]);
+  EXPECT_EQ(*bigPoints.pointers[count - 1], points[count - 1]);
+  EXPECT_EQ(*nodes[2]->points().PointAll(3, pointScratch).pointers[2], points[2]);
 }

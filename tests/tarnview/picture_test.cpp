@@ -2,6 +2,7 @@
 // background, the PNG image, the recorded T3D file replayed into the same
 // picture, and the one-line messages of bad input.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <sys/wait.h>
 
@@ -85,6 +86,38 @@ TEST(TarnviewPicture, DemoWritesABitmapFileAPngImageAndAT3dFileThatRendersAlike)
 
   ASSERT_EQ(Tarnview("render '" + std::string(t3d.c_str()) + "' -o '" + replay.c_str() + "'").code, 0);
   EXPECT_EQ(ReadBytes(replay), p) << "the replay draws the same picture";
+}
+
+// A PNG image read back by libpng holds, pixel for pixel, what the bitmap
+// file of the same picture holds: the fast compression keeps a valid image.
+TEST(TarnviewPicture, PngImageReadsBackAsTheBitmapFilesPixels) {
+  TempPath bmp("demo.bmp"), png("demo.png");
+  for (const char* size : {"33x20", "800x600"}) {
+    SCOPED_TRACE(size);
+    ASSERT_EQ(Tarnview("demo -o '" + std::string(bmp.c_str()) + "' --size " + size).code, 0);
+    ASSERT_EQ(Tarnview("demo -o '" + std::string(png.c_str()) + "' --size " + size).code, 0);
+    const std::vector<unsigned char> b = ReadBytes(bmp);
+    const std::vector<unsigned char> p = ReadBytes(png);
+    ASSERT_GE(b.size(), 54u);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, p.data(), p.size())) << image.message;
+    image.format = PNG_FORMAT_RGB;
+    const std::uint32_t w = U32(b, 18), h = U32(b, 22);
+    ASSERT_EQ(image.width, w);
+    ASSERT_EQ(image.height, h);
+    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
+    size_t differing = 0;
+    for (std::uint32_t y = 0; y < h; ++y) {
+      for (std::uint32_t x = 0; x < w; ++x) {
+        const unsigned char* fromBmp = &b[54 + ((h - 1 - y) * w + x) * 4];  // bottom-up blue, green, red
+        const unsigned char* fromPng = &rgb[(y * w + x) * 3];
+        differing += fromPng[0] != fromBmp[2] || fromPng[1] != fromBmp[1] || fromPng[2] != fromBmp[0];
+      }
+    }
+    EXPECT_EQ(differing, 0u);
+  }
 }
 
 TEST(TarnviewPicture, BadInputEndsWithOneLineNamingTheFile) {

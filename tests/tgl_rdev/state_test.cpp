@@ -8,7 +8,7 @@
 
 #include "gl_fixture.h"
 #include "tarn/light.h"
-#include "tgl_rdev/gl_dev.h"
+#include "gl_dev.h"
 
 namespace {
 

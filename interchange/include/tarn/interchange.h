@@ -61,6 +61,7 @@
 
 #include "tarn/camera.h"
 #include "tarn/geometry.h"
+#include "tarn/interchange_export.h"
 
 class CTarnRenderEnv;
 class IRenderDevX;
@@ -69,22 +70,22 @@ class IRenderDevX;
 using TarnModelProgress = std::function<void(float done)>;
 
 // What an imported model holds and what its drawing calls are.
-struct TarnModelCounts {
+struct INTERCHANGE_API TarnModelCounts {
   std::size_t meshes = 0;
   std::size_t vertices = 0;  // the vertices of all meshes, as the model has them
   std::size_t faces = 0;     // the faces of all meshes, as the model has them
   std::size_t polygons = 0;  // Polygon calls per drawing of the whole scene
   std::size_t polylines = 0;
   std::size_t points = 0;
-  std::size_t dropped = 0;            // faces dropped (degenerate or invalid)
-  std::size_t split = 0;              // concave faces drawn as triangles
-  std::size_t normalsComputed = 0;    // meshes whose normals were computed
+  std::size_t dropped = 0;          // faces dropped (degenerate or invalid)
+  std::size_t split = 0;            // concave faces drawn as triangles
+  std::size_t normalsComputed = 0;  // meshes whose normals were computed
   std::size_t materials = 0;
   std::size_t lights = 0;   // lights of the model
   std::size_t cameras = 0;  // cameras of the model
 };
 
-class CTarnModel {
+class INTERCHANGE_API CTarnModel {
  public:
   CTarnModel();
   ~CTarnModel();
@@ -147,14 +148,14 @@ enum class TarnModelFormat { kUnknown, kGltf, kGlb, kObj, kPly, kStl };
 
 // The format a file name asks for by its extension (any case): .gltf, .glb,
 // .obj, .ply, .stl; kUnknown for any other.
-TarnModelFormat TarnModelFormatOf(const std::string& path);
+INTERCHANGE_API TarnModelFormat TarnModelFormatOf(const std::string& path);
 
 // What an export wrote.
-struct TarnExportCounts {
+struct INTERCHANGE_API TarnExportCounts {
   std::size_t meshes = 0;
   std::size_t vertices = 0;  // shared where position, normal and colour agree
   std::size_t faces = 0;
-  std::size_t corners = 0;   // the vertex references of all faces
+  std::size_t corners = 0;  // the vertex references of all faces
   std::size_t materials = 0;
 };
 
@@ -171,5 +172,5 @@ struct TarnExportCounts {
 // so a failed export leaves any earlier file as it was. False with a
 // one-line reason (nothing drawn, an unknown extension, Assimp's reason, the
 // system's reason for a failed write).
-bool TarnModelExport(void* db, const std::string& path, std::string& problem, TarnExportCounts* counts = nullptr,
-                     const TarnModelProgress& progress = {});
+INTERCHANGE_API bool TarnModelExport(void* db, const std::string& path, std::string& problem,
+                                     TarnExportCounts* counts = nullptr, const TarnModelProgress& progress = {});

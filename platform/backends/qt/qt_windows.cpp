@@ -36,6 +36,7 @@
 #include "plat/ctrlbar.h"
 #include "plat/dialog.h"
 #include "plat/dragdrop.h"
+#include "plat/gui.h"
 #include "plat/msgqueue.h"
 #include "plat/resource.h"
 #include "plat/wnd.h"

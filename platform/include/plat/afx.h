@@ -20,6 +20,7 @@
 #include "plat/dragdrop.h"
 #include "plat/docview.h"
 #include "plat/except.h"
+#include "plat/export.h"
 #include "plat/file.h"
 #include "plat/frame.h"
 #include "plat/gdi.h"

@@ -10,12 +10,13 @@
 
 #include "plat/cmdtarget.h"
 #include "plat/cstring.h"
+#include "plat/export.h"
 
 class CDocTemplate;
 class CDocument;
 class CWnd;
 
-class CWinApp : public CCmdTarget {
+class PLAT_API CWinApp : public CCmdTarget {
   DECLARE_DYNAMIC(CWinApp)
 
  public:
@@ -79,8 +80,8 @@ class CWinApp : public CCmdTarget {
 };
 
 // The application object, or nullptr when there is none.
-CWinApp* AfxGetApp();
+PLAT_API CWinApp* AfxGetApp();
 // The application's main window, or nullptr.
-CWnd* AfxGetMainWnd();
+PLAT_API CWnd* AfxGetMainWnd();
 // The application's name; the program's name when there is no application object.
-LPCSTR AfxGetAppName();
+PLAT_API LPCSTR AfxGetAppName();

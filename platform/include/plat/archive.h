@@ -18,6 +18,7 @@
 
 #include "plat/cstring.h"
 #include "plat/except.h"
+#include "plat/export.h"
 #include "plat/file.h"
 #include "plat/guid.h"
 #include "plat/object.h"
@@ -26,7 +27,7 @@
 static_assert(std::endian::native == std::endian::little,
               "archives are little-endian and written as the bytes of the values");
 
-class CArchive {
+class PLAT_API CArchive {
  public:
   enum Mode : UINT { store = 0, load = 1, bNoFlushOnDelete = 2 };
 

@@ -11,6 +11,7 @@
 #include "plat/coll.h"
 #include "plat/cstring.h"
 #include "plat/debug.h"
+#include "plat/export.h"
 #include "plat/object.h"
 
 namespace plat {
@@ -58,12 +59,12 @@ class ValueArray {
 };
 }  // namespace plat
 
-#define TARN_DECLARE_ARRAY(class_name, element)                                \
-  class class_name : public CObject, public plat::ValueArray<element> {        \
-    DECLARE_SERIAL(class_name)                                                 \
-   public:                                                                     \
-    class_name() = default;                                                    \
-    void Serialize(CArchive& ar) override;                                     \
+#define TARN_DECLARE_ARRAY(class_name, element)                                  \
+  class PLAT_API class_name : public CObject, public plat::ValueArray<element> { \
+    DECLARE_SERIAL(class_name)                                                   \
+   public:                                                                       \
+    class_name() = default;                                                      \
+    void Serialize(CArchive& ar) override;                                       \
   };
 
 TARN_DECLARE_ARRAY(CByteArray, BYTE)
@@ -73,7 +74,7 @@ TARN_DECLARE_ARRAY(CObArray, CObject*)
 TARN_DECLARE_ARRAY(CStringArray, CString)
 #undef TARN_DECLARE_ARRAY
 
-class CStringList : public CObject {
+class PLAT_API CStringList : public CObject {
   DECLARE_SERIAL(CStringList)
  public:
   CStringList() = default;
@@ -91,7 +92,7 @@ class CStringList : public CObject {
 };
 
 // A point in time, in seconds since the epoch; archived as 8 bytes.
-class CTime {
+class PLAT_API CTime {
  public:
   CTime() = default;
   explicit CTime(std::time_t t) : t_(t) {}
@@ -103,5 +104,5 @@ class CTime {
   std::time_t t_ = 0;
 };
 
-CArchive& operator<<(CArchive& ar, CTime t);
-CArchive& operator>>(CArchive& ar, CTime& t);
+PLAT_API CArchive& operator<<(CArchive& ar, CTime t);
+PLAT_API CArchive& operator>>(CArchive& ar, CTime& t);

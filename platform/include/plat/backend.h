@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "plat/export.h"
 #include "plat/uidefs.h"
 
 class CDialog;
@@ -20,7 +21,7 @@ class CDialog;
 namespace plat {
 
 // A message box as its caller asked for it.
-struct MessageBoxRequest {
+struct PLAT_API MessageBoxRequest {
   HWND owner = nullptr;
   std::string text;
   std::string caption;
@@ -29,7 +30,7 @@ struct MessageBoxRequest {
 };
 
 // The screen's size in pixels and in millimetres.
-struct ScreenMeasures {
+struct PLAT_API ScreenMeasures {
   int widthPixels = 0;
   int heightPixels = 0;
   int widthMillimetres = 0;
@@ -39,7 +40,7 @@ struct ScreenMeasures {
 
 // A cursor as the backend shows it: width x height rows of characters, '#'
 // black, 'o' white, anything else transparent, and the hot spot.
-struct CursorShape {
+struct PLAT_API CursorShape {
   int width = 0;
   int height = 0;
   int hotX = 0;
@@ -52,7 +53,7 @@ struct CursorShape {
 
 // The common file dialog as its caller asked for it. `filter` is the usual
 // list of "Description|*.ext;*.ext2|...|" pairs.
-struct FileDialogRequest {
+struct PLAT_API FileDialogRequest {
   HWND owner = nullptr;
   bool open = true;        // open an existing file; false: save
   std::string title;
@@ -62,7 +63,7 @@ struct FileDialogRequest {
 };
 
 // A picture on the clipboard: rows top-down, 0x00RRGGBB pixels.
-struct ClipboardImage {
+struct PLAT_API ClipboardImage {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> pixels;
@@ -71,7 +72,7 @@ struct ClipboardImage {
 // An OpenGL drawable of a shown window, made by the backend from the
 // display's OpenGL. The window's OpenGL binding draws through it while the
 // context is current; its size is the window's client size in device pixels.
-class WindowGL {
+class PLAT_API WindowGL {
  public:
   virtual ~WindowGL() = default;
   virtual bool MakeCurrent() = 0;
@@ -81,7 +82,7 @@ class WindowGL {
 
 // One entry of a frame's menu bar: a command (id not 0), a separator (id 0,
 // no text, no items) or a popup (its items).
-struct MenuEntry {
+struct PLAT_API MenuEntry {
   UINT id = 0;
   std::string text;  // '&' marks the mnemonic
   std::vector<MenuEntry> items;
@@ -96,12 +97,12 @@ enum class WindowChange { shown, hidden, moved, text, enabled, style };
 using COLORREF = DWORD;
 
 // A colour chooser as its caller asked for it (CColorDialog).
-struct ColorRequest {
+struct PLAT_API ColorRequest {
   HWND owner = nullptr;
   COLORREF initial = 0;  // the colour the chooser starts with
 };
 
-class Backend {
+class PLAT_API Backend {
  public:
   virtual ~Backend() = default;
 
@@ -202,8 +203,8 @@ class Backend {
 };
 
 // The installed backend (the headless one unless another was set).
-Backend& GetBackend();
+PLAT_API Backend& GetBackend();
 // Installs a backend and returns the previous one; nullptr restores the headless one.
-Backend* SetBackend(Backend* backend);
+PLAT_API Backend* SetBackend(Backend* backend);
 
 }  // namespace plat

@@ -24,20 +24,21 @@
 #include <vector>
 
 #include "plat/backend.h"
+#include "plat/export.h"
 #include "plat/oledata.h"
 
 namespace plat {
 
-void EmptyClipboard();
+PLAT_API void EmptyClipboard();
 // FALSE for an empty format name.
-BOOL SetClipboardBytes(const std::string& format, const std::vector<BYTE>& bytes);
+PLAT_API BOOL SetClipboardBytes(const std::string& format, const std::vector<BYTE>& bytes);
 // A picture of a bitmap (HBITMAP of 24 or 32 bits); FALSE for anything else.
-BOOL SetClipboardBitmap(HBITMAP bitmap);
-BOOL SetClipboardImage(const ClipboardImage& image);
-std::optional<std::vector<BYTE>> GetClipboardBytes(const std::string& format);
-std::optional<ClipboardImage> GetClipboardImage();
+PLAT_API BOOL SetClipboardBitmap(HBITMAP bitmap);
+PLAT_API BOOL SetClipboardImage(const ClipboardImage& image);
+PLAT_API std::optional<std::vector<BYTE>> GetClipboardBytes(const std::string& format);
+PLAT_API std::optional<ClipboardImage> GetClipboardImage();
 // The formats on the clipboard now ("image" for a picture).
-std::vector<std::string> ClipboardFormats();
+PLAT_API std::vector<std::string> ClipboardFormats();
 
 }  // namespace plat
 
@@ -46,32 +47,32 @@ using HANDLE = void*;
 // The format registered under the name (names compare without regard to
 // ASCII case); the same name gives the same number, from 0xC000 up. 0 for an
 // empty name.
-UINT RegisterClipboardFormat(LPCSTR name);
+PLAT_API UINT RegisterClipboardFormat(LPCSTR name);
 // The name of a registered format into `buffer` (bounded; the characters
 // copied), 0 for a standard or unknown format.
-int GetClipboardFormatName(UINT format, LPSTR buffer, int size);
+PLAT_API int GetClipboardFormatName(UINT format, LPSTR buffer, int size);
 
 // FALSE when the clipboard is open already or the backend refuses it.
-BOOL OpenClipboard(HWND owner);
-BOOL CloseClipboard();
+PLAT_API BOOL OpenClipboard(HWND owner);
+PLAT_API BOOL CloseClipboard();
 // Frees what the clipboard holds. The clipboard must be open.
-BOOL EmptyClipboard();
+PLAT_API BOOL EmptyClipboard();
 // Hands the data over (the clipboard owns it then); null, the data still the
 // caller's, when the clipboard is not open, the handle is not of the
 // format's kind, or the backend refuses it.
-HANDLE SetClipboardData(UINT format, HANDLE data);
+PLAT_API HANDLE SetClipboardData(UINT format, HANDLE data);
 // The data of a format (still the clipboard's); null when absent. The
 // clipboard must be open.
-HANDLE GetClipboardData(UINT format);
-BOOL IsClipboardFormatAvailable(UINT format);
-int CountClipboardFormats();
+PLAT_API HANDLE GetClipboardData(UINT format);
+PLAT_API BOOL IsClipboardFormatAvailable(UINT format);
+PLAT_API int CountClipboardFormats();
 
 namespace plat {
 // The formats offered now, in order.
-std::vector<UINT> ClipboardFormatIds();
+PLAT_API std::vector<UINT> ClipboardFormatIds();
 // A copy of the data of a format as a medium (for data-source formats such
 // as "Embed Source" as well); FALSE when absent. The caller releases it.
-BOOL GetClipboardMedium(UINT format, STGMEDIUM* medium);
+PLAT_API BOOL GetClipboardMedium(UINT format, STGMEDIUM* medium);
 // Empties the clipboard whatever its state (tests, shut-down).
-void ResetClipboard();
+PLAT_API void ResetClipboard();
 }  // namespace plat

@@ -4,21 +4,22 @@
 // by one they set and advance.
 #pragma once
 
+#include "plat/export.h"
 #include "plat/types.h"
 
-DWORD GetTickCount();
+PLAT_API DWORD GetTickCount();
 
 namespace plat {
 // From now on GetTickCount returns `now` until the clock is advanced or set again.
-void SetTestClock(DWORD now);
+PLAT_API void SetTestClock(DWORD now);
 // Moves the test clock forward (the real clock is unaffected).
-void AdvanceTestClock(DWORD milliseconds);
+PLAT_API void AdvanceTestClock(DWORD milliseconds);
 // Back to the real monotonic clock.
-void UseRealClock();
-bool UsingTestClock();
+PLAT_API void UseRealClock();
+PLAT_API bool UsingTestClock();
 
 // A test clock for the lifetime of the object, then the real clock again.
-class TestClock {
+class PLAT_API TestClock {
  public:
   explicit TestClock(DWORD start = 0) { SetTestClock(start); }
   ~TestClock() { UseRealClock(); }

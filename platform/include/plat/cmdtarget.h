@@ -35,24 +35,25 @@
 #pragma once
 
 #include "plat/dispatch.h"
+#include "plat/export.h"
 #include "plat/guid.h"
 #include "plat/msgmap.h"
 #include "plat/object.h"
 #include "plat/unknwn.h"
 
 namespace plat {
-struct InterfaceMapEntry {
+struct PLAT_API InterfaceMapEntry {
   const IID* iid;  // null ends a map
   IUnknown* (*part)(CCmdTarget* target);
 };
 
-struct InterfaceMap {
+struct PLAT_API InterfaceMap {
   const InterfaceMap* base;
   const InterfaceMapEntry* entries;
 };
 }  // namespace plat
 
-class CCmdTarget : public CObject {
+class PLAT_API CCmdTarget : public CObject {
   DECLARE_DYNAMIC(CCmdTarget)
  public:
   CCmdTarget();

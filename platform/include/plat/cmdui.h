@@ -13,6 +13,7 @@
 
 #include "plat/cmdtarget.h"
 #include "plat/cstring.h"
+#include "plat/export.h"
 #include "plat/msgmap.h"
 
 class CWnd;
@@ -23,11 +24,11 @@ constexpr int CN_UPDATE_COMMAND_UI = -1;
 
 // Filled by OnCmdMsg when it is only asked whether a target handles a command
 // (handlerInfo non-null): the target that would, and nothing runs.
-struct AFX_CMDHANDLERINFO {
+struct PLAT_API AFX_CMDHANDLERINFO {
   CCmdTarget* pTarget = nullptr;
 };
 
-class CCmdUI {
+class PLAT_API CCmdUI {
  public:
   CCmdUI() = default;
   virtual ~CCmdUI() = default;

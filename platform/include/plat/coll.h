@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "plat/debug.h"
+#include "plat/export.h"
 #include "plat/object.h"
 
 struct __POSITION {};
@@ -78,7 +79,7 @@ class PointerList {
 
 }  // namespace plat
 
-class CObList : public CObject, public plat::PointerList<CObject*> {
+class PLAT_API CObList : public CObject, public plat::PointerList<CObject*> {
   DECLARE_SERIAL(CObList)
  public:
   CObList() = default;
@@ -87,7 +88,7 @@ class CObList : public CObject, public plat::PointerList<CObject*> {
   void Serialize(CArchive& ar) override;
 };
 
-class CPtrList : public CObject, public plat::PointerList<void*> {
+class PLAT_API CPtrList : public CObject, public plat::PointerList<void*> {
   DECLARE_DYNAMIC(CPtrList)
  public:
   CPtrList() = default;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "plat/except.h"
+#include "plat/export.h"
 
 namespace plat {
 

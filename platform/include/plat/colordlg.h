@@ -7,13 +7,14 @@
 //   if (chooser.DoModal() == IDOK) Use(chooser.GetColor());
 #pragma once
 
+#include "plat/export.h"
 #include "plat/gdi.h"
 #include "plat/types.h"
 #include "plat/uidefs.h"
 
 class CWnd;
 
-class CColorDialog {
+class PLAT_API CColorDialog {
  public:
   // Starts at `initial`, owned by `parent` (the main window when null).
   explicit CColorDialog(COLORREF initial = 0, CWnd* parent = nullptr);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "plat/except.h"
+#include "plat/export.h"
 #include "plat/guid.h"
 #include "plat/types.h"
 #include "plat/unknwn.h"
@@ -46,27 +47,27 @@ constexpr DWORD CLSCTX_ALL = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSC
 // path or cannot be opened, CO_E_ERRORINDLL when it lacks DllGetClassObject or
 // its attach fails (the library is unloaded again), and whatever the server's
 // DllGetClassObject returns.
-HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID serverInfo, REFIID iid, LPVOID* object);
+PLAT_API HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID serverInfo, REFIID iid, LPVOID* object);
 // Creates one object of class `clsid` through its class factory, optionally
 // aggregated by `outer` (then `iid` must be IID_IUnknown), and gives its
 // interface `iid`. *object is null on any failure.
-HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID iid, LPVOID* object);
+PLAT_API HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID iid, LPVOID* object);
 // Asks every loaded in-process server's DllCanUnloadNow and closes those that
 // answer S_OK; their module records detach as the library goes. A server
 // without DllCanUnloadNow stays loaded.
-void CoFreeUnusedLibraries();
+PLAT_API void CoFreeUnusedLibraries();
 
 // The class of a ProgID such as L"Tarn.Point": first the class factories of
 // the process, then the registry's <ProgID>\CLSID key. CO_E_CLASSSTRING,
 // leaving *clsid untouched, when neither knows it.
-HRESULT CLSIDFromProgID(LPCOLESTR progId, LPCLSID clsid);
+PLAT_API HRESULT CLSIDFromProgID(LPCOLESTR progId, LPCLSID clsid);
 
 // The entry points an in-process server exports (extern "C").
 using LPFNGETCLASSOBJECT = HRESULT (*)(REFCLSID clsid, REFIID iid, LPVOID* object);
 using LPFNCANUNLOADNOW = HRESULT (*)();
 
 // A COM failure with its status code.
-class COleException : public CException {
+class PLAT_API COleException : public CException {
  public:
   explicit COleException(SCODE sc) : m_sc(sc) {}
   const char* what() const noexcept override { return "OLE error"; }
@@ -78,4 +79,4 @@ class COleException : public CException {
   SCODE m_sc;
 };
 
-[[noreturn]] void AfxThrowOleException(SCODE sc);
+[[noreturn]] PLAT_API void AfxThrowOleException(SCODE sc);

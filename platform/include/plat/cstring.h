@@ -7,9 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "plat/export.h"
 #include "plat/types.h"
 
-class CString {
+class PLAT_API CString {
  public:
   CString() = default;
   CString(const char* text) : s_(text ? text : "") {}  // NOLINT: implicit as in the class library
@@ -33,10 +34,10 @@ class CString {
   CString& operator+=(const CString& other);
   CString& operator+=(const char* text);
   CString& operator+=(char ch);
-  friend CString operator+(const CString& a, const CString& b);
-  friend CString operator+(const CString& a, const char* b);
-  friend CString operator+(const char* a, const CString& b);
-  friend CString operator+(const CString& a, char b);
+  friend PLAT_API CString operator+(const CString& a, const CString& b);
+  friend PLAT_API CString operator+(const CString& a, const char* b);
+  friend PLAT_API CString operator+(const char* a, const CString& b);
+  friend PLAT_API CString operator+(const CString& a, char b);
 
   int Compare(const char* text) const;
   int CompareNoCase(const char* text) const;
@@ -76,4 +77,4 @@ class CString {
 };
 
 // Formats into a new string.
-CString FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+PLAT_API CString FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plat/cstring.h"
+#include "plat/export.h"
 #include "plat/module.h"
 #include "plat/rect.h"
 #include "plat/wnd.h"
@@ -42,7 +43,7 @@ class CFrameWnd;
 // it receives WM_IDLEUPDATECMDUI, which the application or the GUI backend
 // sends to the frame's descendants (CWnd::SendMessageToDescendants) when the
 // user interface is idle. The commands are routed through the bar's frame.
-class CControlBar : public CWnd {
+class PLAT_API CControlBar : public CWnd {
   DECLARE_DYNAMIC(CControlBar)
 
  public:
@@ -63,7 +64,7 @@ class CControlBar : public CWnd {
   DECLARE_MESSAGE_MAP()
 };
 
-class CToolBar : public CControlBar {
+class PLAT_API CToolBar : public CControlBar {
   DECLARE_DYNAMIC(CToolBar)
 
  public:
@@ -116,7 +117,7 @@ class CToolBar : public CControlBar {
   std::vector<Button> buttons_;
 };
 
-class CStatusBar : public CControlBar {
+class PLAT_API CStatusBar : public CControlBar {
   DECLARE_DYNAMIC(CStatusBar)
 
  public:

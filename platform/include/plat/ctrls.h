@@ -6,14 +6,15 @@
 // DDX_Control see the same thing.
 #pragma once
 
+#include "plat/export.h"
 #include "plat/module.h"
 #include "plat/wnd.h"
 
-class CStatic : public CWnd {
+class PLAT_API CStatic : public CWnd {
   DECLARE_DYNAMIC(CStatic)
 };
 
-class CButton : public CWnd {
+class PLAT_API CButton : public CWnd {
   DECLARE_DYNAMIC(CButton)
 
  public:
@@ -23,7 +24,7 @@ class CButton : public CWnd {
   void SetButtonStyle(UINT style, BOOL redraw = TRUE);
 };
 
-class CBitmapButton : public CButton {
+class PLAT_API CBitmapButton : public CButton {
   DECLARE_DYNAMIC(CBitmapButton)
 
  public:
@@ -44,7 +45,7 @@ class CBitmapButton : public CButton {
   const plat::BitmapResource* faces_[4] = {nullptr, nullptr, nullptr, nullptr};
 };
 
-class CEdit : public CWnd {
+class PLAT_API CEdit : public CWnd {
   DECLARE_DYNAMIC(CEdit)
 
  public:
@@ -62,7 +63,7 @@ class CEdit : public CWnd {
   void SetModify(BOOL modified = TRUE);
 };
 
-class CComboBox : public CWnd {
+class PLAT_API CComboBox : public CWnd {
   DECLARE_DYNAMIC(CComboBox)
 
  public:
@@ -81,7 +82,7 @@ class CComboBox : public CWnd {
   int SelectString(int startAfter, LPCSTR prefix);
 };
 
-class CListBox : public CWnd {
+class PLAT_API CListBox : public CWnd {
   DECLARE_DYNAMIC(CListBox)
 
  public:
@@ -100,7 +101,7 @@ class CListBox : public CWnd {
   int SelectString(int startAfter, LPCSTR prefix);
 };
 
-class CSliderCtrl : public CWnd {
+class PLAT_API CSliderCtrl : public CWnd {
   DECLARE_DYNAMIC(CSliderCtrl)
 
  public:

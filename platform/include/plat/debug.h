@@ -5,6 +5,8 @@
 // writes printf-style text to the trace sink (stderr when TARN_TRACE=1).
 #pragma once
 
+#include "plat/export.h"
+
 #include <string>
 #include <vector>
 
@@ -15,18 +17,18 @@ using TraceSink = void (*)(const char* text);
 
 // Reports a failed assertion; `path` is a source path, reduced to its base name
 // without extension ("core/camera/camera.cpp" reports "camera").
-void ReportAssert(const char* path, int line, const char* expression);
+PLAT_API void ReportAssert(const char* path, int line, const char* expression);
 // Installs a handler and returns the previous one; nullptr restores the default.
-AssertHandler SetAssertHandler(AssertHandler handler);
+PLAT_API AssertHandler SetAssertHandler(AssertHandler handler);
 
-void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
-TraceSink SetTraceSink(TraceSink sink);
+PLAT_API void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+PLAT_API TraceSink SetTraceSink(TraceSink sink);
 
 // The base name of a source path without its extension.
-std::string SourceName(const char* path);
+PLAT_API std::string SourceName(const char* path);
 
 // One reported assertion, as a test sees it.
-struct AssertReport {
+struct PLAT_API AssertReport {
   std::string file;  // "camera"
   int line = 0;
   std::string expression;
@@ -38,7 +40,7 @@ struct AssertReport {
 // is no caller error. It is traced ("file content refused at ...") and
 // counted instead of reported, so neither the assertion handler nor
 // TARN_ASSERT_ABORT sees it. Scopes nest.
-class FileContentScope {
+class PLAT_API FileContentScope {
  public:
   FileContentScope();
   ~FileContentScope();
@@ -52,7 +54,7 @@ class FileContentScope {
 };
 
 // Captures the assertion reports made during its lifetime (tests).
-class AssertCapture {
+class PLAT_API AssertCapture {
  public:
   AssertCapture();
   ~AssertCapture();
@@ -67,7 +69,7 @@ class AssertCapture {
 };
 
 // Captures the trace text written during its lifetime (tests).
-class TraceCapture {
+class PLAT_API TraceCapture {
  public:
   TraceCapture();
   ~TraceCapture();

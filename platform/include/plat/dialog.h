@@ -20,18 +20,19 @@
 #pragma once
 
 #include "plat/except.h"
+#include "plat/export.h"
 #include "plat/module.h"
 #include "plat/wnd.h"
 
 class CDataExchange;
 
 // Thrown by CDataExchange::Fail and caught by UpdateData.
-class CUserException : public CException {
+class PLAT_API CUserException : public CException {
  public:
   const char* what() const noexcept override { return "user exception"; }
 };
 
-class CDialog : public CWnd {
+class PLAT_API CDialog : public CWnd {
   DECLARE_DYNAMIC(CDialog)
 
  public:
@@ -95,7 +96,7 @@ class CDialog : public CWnd {
   bool focusToCancel_ = false;  // a control's loss of the focus to Cancel is being told
 };
 
-class CDataExchange {
+class PLAT_API CDataExchange {
  public:
   CDataExchange(CWnd* dialog, BOOL saveAndValidate);
 
@@ -114,28 +115,28 @@ class CDataExchange {
 };
 
 // Exchange of edit texts and numbers.
-void DDX_Text(CDataExchange* dx, int id, CString& value);
-void DDX_Text(CDataExchange* dx, int id, BYTE& value);
-void DDX_Text(CDataExchange* dx, int id, short& value);
-void DDX_Text(CDataExchange* dx, int id, int& value);
-void DDX_Text(CDataExchange* dx, int id, UINT& value);
-void DDX_Text(CDataExchange* dx, int id, float& value);
-void DDX_Text(CDataExchange* dx, int id, double& value);
+PLAT_API void DDX_Text(CDataExchange* dx, int id, CString& value);
+PLAT_API void DDX_Text(CDataExchange* dx, int id, BYTE& value);
+PLAT_API void DDX_Text(CDataExchange* dx, int id, short& value);
+PLAT_API void DDX_Text(CDataExchange* dx, int id, int& value);
+PLAT_API void DDX_Text(CDataExchange* dx, int id, UINT& value);
+PLAT_API void DDX_Text(CDataExchange* dx, int id, float& value);
+PLAT_API void DDX_Text(CDataExchange* dx, int id, double& value);
 // Check boxes (BST_ values), drop-down lists and list boxes (index or text),
 // sliders (position), and controls bound to a member object.
-void DDX_Check(CDataExchange* dx, int id, int& value);
-void DDX_CBIndex(CDataExchange* dx, int id, int& index);
-void DDX_CBString(CDataExchange* dx, int id, CString& value);
-void DDX_LBIndex(CDataExchange* dx, int id, int& index);
-void DDX_LBString(CDataExchange* dx, int id, CString& value);
-void DDX_Slider(CDataExchange* dx, int id, int& value);
-void DDX_Control(CDataExchange* dx, int id, CWnd& control);
+PLAT_API void DDX_Check(CDataExchange* dx, int id, int& value);
+PLAT_API void DDX_CBIndex(CDataExchange* dx, int id, int& index);
+PLAT_API void DDX_CBString(CDataExchange* dx, int id, CString& value);
+PLAT_API void DDX_LBIndex(CDataExchange* dx, int id, int& index);
+PLAT_API void DDX_LBString(CDataExchange* dx, int id, CString& value);
+PLAT_API void DDX_Slider(CDataExchange* dx, int id, int& value);
+PLAT_API void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 
 // Range validation of the value just exchanged (checked only when reading).
-void DDV_MinMaxByte(CDataExchange* dx, BYTE value, BYTE minValue, BYTE maxValue);
-void DDV_MinMaxShort(CDataExchange* dx, short value, short minValue, short maxValue);
-void DDV_MinMaxInt(CDataExchange* dx, int value, int minValue, int maxValue);
-void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT minValue, UINT maxValue);
-void DDV_MinMaxFloat(CDataExchange* dx, float value, float minValue, float maxValue);
-void DDV_MinMaxDouble(CDataExchange* dx, double value, double minValue, double maxValue);
-void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars);
+PLAT_API void DDV_MinMaxByte(CDataExchange* dx, BYTE value, BYTE minValue, BYTE maxValue);
+PLAT_API void DDV_MinMaxShort(CDataExchange* dx, short value, short minValue, short maxValue);
+PLAT_API void DDV_MinMaxInt(CDataExchange* dx, int value, int minValue, int maxValue);
+PLAT_API void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT minValue, UINT maxValue);
+PLAT_API void DDV_MinMaxFloat(CDataExchange* dx, float value, float minValue, float maxValue);
+PLAT_API void DDV_MinMaxDouble(CDataExchange* dx, double value, double minValue, double maxValue);
+PLAT_API void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars);

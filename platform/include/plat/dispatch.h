@@ -29,6 +29,7 @@
 
 #include "plat/cstring.h"
 #include "plat/except.h"
+#include "plat/export.h"
 #include "plat/guid.h"
 #include "plat/types.h"
 #include "plat/unknwn.h"
@@ -90,12 +91,12 @@ constexpr HRESULT DISP_E_BADPARAMCOUNT = static_cast<HRESULT>(0x8002000Eu);
 constexpr HRESULT CTL_E_SETNOTSUPPORTED = static_cast<HRESULT>(0x800A017Fu);
 constexpr HRESULT CTL_E_GETNOTSUPPORTED = static_cast<HRESULT>(0x800A018Au);
 
-extern const IID IID_IDispatch;  // {00020400-0000-0000-C000-000000000046}
+extern PLAT_API const IID IID_IDispatch;  // {00020400-0000-0000-C000-000000000046}
 
 class IDispatch;
 using LPDISPATCH = IDispatch*;
 
-struct VARIANT {
+struct PLAT_API VARIANT {
   VARTYPE vt;
   WORD wReserved1;
   WORD wReserved2;
@@ -115,7 +116,7 @@ using LPVARIANTARG = VARIANT*;
 // The arguments of a call, in reverse order (the last parameter first); named
 // arguments come first, with their identifiers in rgdispidNamedArgs (a
 // property put names its value DISPID_PROPERTYPUT).
-struct DISPPARAMS {
+struct PLAT_API DISPPARAMS {
   VARIANTARG* rgvarg;
   DISPID* rgdispidNamedArgs;
   UINT cArgs;
@@ -124,7 +125,7 @@ struct DISPPARAMS {
 
 // What an automation member that failed with DISP_E_EXCEPTION reports. The
 // caller frees the strings with SysFreeString.
-struct EXCEPINFO {
+struct PLAT_API EXCEPINFO {
   WORD wCode;
   WORD wReserved;
   BSTR bstrSource;
@@ -136,7 +137,7 @@ struct EXCEPINFO {
   SCODE scode;
 };
 
-class IDispatch : public IUnknown {
+class PLAT_API IDispatch : public IUnknown {
  public:
   // No type information is offered: the count is 0.
   virtual HRESULT GetTypeInfoCount(UINT* count) = 0;
@@ -156,18 +157,18 @@ class IDispatch : public IUnknown {
 };
 
 // Strings of automation: counted wide strings, freed with SysFreeString.
-BSTR SysAllocString(const OLECHAR* text);
-BSTR SysAllocStringLen(const OLECHAR* text, UINT length);
-void SysFreeString(BSTR text);
-UINT SysStringLen(BSTR text);
+PLAT_API BSTR SysAllocString(const OLECHAR* text);
+PLAT_API BSTR SysAllocStringLen(const OLECHAR* text, UINT length);
+PLAT_API void SysFreeString(BSTR text);
+PLAT_API UINT SysStringLen(BSTR text);
 
-void VariantInit(VARIANTARG* v);
+PLAT_API void VariantInit(VARIANTARG* v);
 // Releases what `v` holds and makes it empty; DISP_E_BADVARTYPE, leaving it
 // as it is, for a type outside the subset.
-HRESULT VariantClear(VARIANTARG* v);
+PLAT_API HRESULT VariantClear(VARIANTARG* v);
 // Copies `source` into `dest` (cleared first), adding a reference to a
 // dispatch value.
-HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* source);
+PLAT_API HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* source);
 // Converts `source` to type `vt` into `dest` (which may be `source`). Numbers
 // and BOOL convert among each other (true is -1, a number other than 0 is
 // true, VT_R4 rounds to nearest, even on ties); VT_EMPTY converts to 0 or
@@ -175,12 +176,12 @@ HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* source);
 // DISP_E_TYPEMISMATCH for other pairs (a dispatch value only converts to
 // itself), DISP_E_BADVARTYPE outside the subset; on failure `dest` is as it
 // was. `flags` is unused.
-HRESULT VariantChangeType(VARIANTARG* dest, const VARIANTARG* source, USHORT flags, VARTYPE vt);
+PLAT_API HRESULT VariantChangeType(VARIANTARG* dest, const VARIANTARG* source, USHORT flags, VARTYPE vt);
 
 // The automation error a member raises: it reaches the client as
 // DISP_E_EXCEPTION with the code, the status and the description in the
 // EXCEPINFO.
-class COleDispatchException : public CException {
+class PLAT_API COleDispatchException : public CException {
  public:
   COleDispatchException(const char* description, UINT helpId, WORD code);
   const char* what() const noexcept override { return "automation error"; }
@@ -194,7 +195,7 @@ class COleDispatchException : public CException {
   DWORD m_dwHelpContext;
 };
 
-[[noreturn]] void AfxThrowOleDispatchException(WORD code, const char* description, UINT helpId = 0);
+[[noreturn]] PLAT_API void AfxThrowOleDispatchException(WORD code, const char* description, UINT helpId = 0);
 
 namespace plat {
 
@@ -247,7 +248,7 @@ consteval DispVts<N + 1> DispVtsWith(DispVts<N> params, VARTYPE last) {
 }
 
 // The arguments of one call, in the order of the member's parameters.
-class DispArgs {
+class PLAT_API DispArgs {
  public:
   // `args[i]` is parameter i; `positions[i]` its index in the caller's rgvarg.
   DispArgs(VARIANT* const* args, const UINT* positions, UINT count, UINT* argErr)
@@ -331,7 +332,7 @@ using DispThunk = HRESULT (*)(CCmdTarget* target, const DispArgs& args, VARIANT*
 
 enum class DispKind : BYTE { method, property };
 
-struct DispEntry {
+struct PLAT_API DispEntry {
   const char* name;  // null ends a map
   DispKind kind;
   VARTYPE vt;        // the property's type, or the method's result (VT_EMPTY: none)
@@ -340,7 +341,7 @@ struct DispEntry {
   DispThunk put;     // puts the property (its value the last argument); null for a method
 };
 
-struct DispatchMap {
+struct PLAT_API DispatchMap {
   const DispatchMap* base;
   const DispEntry* entries;
 };

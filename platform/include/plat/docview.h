@@ -18,6 +18,7 @@
 #include "plat/cmdtarget.h"
 #include "plat/coll.h"
 #include "plat/cstring.h"
+#include "plat/export.h"
 #include "plat/rect.h"
 #include "plat/wnd.h"
 
@@ -30,7 +31,7 @@ class CView;
 
 // What a frame and its view are made from (the creation parameter of a frame
 // and of its view).
-struct CCreateContext {
+struct PLAT_API CCreateContext {
   const CRuntimeClass* m_pNewViewClass = nullptr;
   CDocument* m_pCurrentDoc = nullptr;
   CDocTemplate* m_pNewDocTemplate = nullptr;
@@ -38,7 +39,7 @@ struct CCreateContext {
 };
 
 // The state of one print job as the view's printing code sees it.
-struct CPrintInfo {
+struct PLAT_API CPrintInfo {
   BOOL m_bPreview = FALSE;
   BOOL m_bContinuePrinting = TRUE;
   UINT m_nCurPage = 1;
@@ -53,7 +54,7 @@ struct CPrintInfo {
   UINT GetMaxPage() const { return m_nMaxPage; }
 };
 
-class CDocument : public CCmdTarget {
+class PLAT_API CDocument : public CCmdTarget {
   DECLARE_DYNAMIC(CDocument)
 
  public:
@@ -125,7 +126,7 @@ class CDocument : public CCmdTarget {
   bool closing_ = false;
 };
 
-class CView : public CWnd {
+class PLAT_API CView : public CWnd {
   DECLARE_DYNAMIC(CView)
 
  public:
@@ -169,7 +170,7 @@ class CView : public CWnd {
 // ---------------------------------------------------------------------------
 // Document templates
 
-class CDocTemplate : public CCmdTarget {
+class PLAT_API CDocTemplate : public CCmdTarget {
   DECLARE_DYNAMIC(CDocTemplate)
 
  public:
@@ -220,7 +221,7 @@ class CDocTemplate : public CCmdTarget {
 
 // One document at a time, in a top-level frame that becomes the
 // application's main window.
-class CSingleDocTemplate : public CDocTemplate {
+class PLAT_API CSingleDocTemplate : public CDocTemplate {
   DECLARE_DYNAMIC(CSingleDocTemplate)
 
  public:
@@ -231,7 +232,7 @@ class CSingleDocTemplate : public CDocTemplate {
 
 // Any number of documents, each in an MDI child of the application's main
 // window (which must be a CMDIFrameWnd).
-class CMultiDocTemplate : public CDocTemplate {
+class PLAT_API CMultiDocTemplate : public CDocTemplate {
   DECLARE_DYNAMIC(CMultiDocTemplate)
 
  public:

@@ -5,9 +5,10 @@
 #include <new>
 #include <string>
 
+#include "plat/export.h"
 #include "plat/types.h"
 
-class CException : public std::exception {
+class PLAT_API CException : public std::exception {
  public:
   const char* what() const noexcept override { return "platform exception"; }
   // The message shown to the user for this exception.
@@ -15,12 +16,12 @@ class CException : public std::exception {
 };
 
 // Out of memory. Also a std::bad_alloc, so standard code that catches that sees it.
-class CMemoryException : public CException, public std::bad_alloc {
+class PLAT_API CMemoryException : public CException, public std::bad_alloc {
  public:
   const char* what() const noexcept override { return "out of memory"; }
 };
 
-class CArchiveException : public CException {
+class PLAT_API CArchiveException : public CException {
  public:
   enum {
     none = 0,
@@ -41,7 +42,7 @@ class CArchiveException : public CException {
   std::string m_strFileName;
 };
 
-class CFileException : public CException {
+class PLAT_API CFileException : public CException {
  public:
   enum {
     none = 0,
@@ -72,9 +73,9 @@ class CFileException : public CException {
   std::string m_strFileName;
 };
 
-[[noreturn]] void AfxThrowMemoryException();
-[[noreturn]] void AfxThrowArchiveException(int cause, const char* fileName = nullptr);
-[[noreturn]] void AfxThrowFileException(int cause, LONG osError = -1, const char* fileName = nullptr);
+[[noreturn]] PLAT_API void AfxThrowMemoryException();
+[[noreturn]] PLAT_API void AfxThrowArchiveException(int cause, const char* fileName = nullptr);
+[[noreturn]] PLAT_API void AfxThrowFileException(int cause, LONG osError = -1, const char* fileName = nullptr);
 
 namespace plat {
 // Runs an allocation and turns std::bad_alloc into the platform's memory exception.

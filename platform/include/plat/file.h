@@ -13,11 +13,12 @@
 
 #include "plat/cstring.h"
 #include "plat/except.h"
+#include "plat/export.h"
 #include "plat/object.h"
 
 class CArchive;
 
-class CFile : public CObject {
+class PLAT_API CFile : public CObject {
   DECLARE_DYNAMIC(CFile)
  public:
   enum OpenFlags : UINT {
@@ -114,7 +115,7 @@ class CFile : public CObject {
   ULONGLONG loanStart_ = 0;         // its position in the file
 };
 
-class CMemFile : public CFile {
+class PLAT_API CMemFile : public CFile {
   DECLARE_DYNAMIC(CMemFile)
  public:
   // A growable file that allocates in steps of `growBytes`.

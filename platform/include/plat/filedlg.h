@@ -14,6 +14,7 @@
 
 #include "plat/backend.h"
 #include "plat/cstring.h"
+#include "plat/export.h"
 #include "plat/types.h"
 #include "plat/uidefs.h"
 
@@ -21,7 +22,7 @@ namespace plat {
 
 // The path chosen, or nothing when the user cancelled. A saved name without
 // an extension takes the request's default extension.
-std::optional<std::string> ShowFileDialog(const FileDialogRequest& request);
+PLAT_API std::optional<std::string> ShowFileDialog(const FileDialogRequest& request);
 
 }  // namespace plat
 
@@ -37,7 +38,7 @@ constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
 // What the dialog is asked; the strings stay the caller's. The filter is in
 // the system's form: description and pattern pairs, each ended by '\0', the
 // list by a second '\0'.
-struct OPENFILENAME {
+struct PLAT_API OPENFILENAME {
   HWND hwndOwner = nullptr;
   LPCSTR lpstrFilter = nullptr;
   DWORD nFilterIndex = 1;
@@ -49,7 +50,7 @@ struct OPENFILENAME {
   LPCSTR lpstrDefExt = nullptr;
 };
 
-class CFileDialog {
+class PLAT_API CFileDialog {
  public:
   // `filter` in the class library's form: "description|pattern|...||".
   CFileDialog(BOOL openFileDialog, LPCSTR defaultExtension = nullptr, LPCSTR fileName = nullptr,
@@ -78,13 +79,13 @@ class CFileDialog {
 
 namespace plat {
 // The wait cursor: shown while at least one Begin is not yet ended.
-void BeginWaitCursor();
-void EndWaitCursor();
-int WaitCursorDepth();
+PLAT_API void BeginWaitCursor();
+PLAT_API void EndWaitCursor();
+PLAT_API int WaitCursorDepth();
 }  // namespace plat
 
 // Shows the wait cursor for its lifetime.
-class CWaitCursor {
+class PLAT_API CWaitCursor {
  public:
   CWaitCursor() { plat::BeginWaitCursor(); }
   ~CWaitCursor() { plat::EndWaitCursor(); }

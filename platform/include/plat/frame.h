@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "plat/docview.h"
+#include "plat/export.h"
 #include "plat/wnd.h"
 
 // The id of the view that fills a frame.
@@ -29,7 +30,7 @@ constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
 // The id of a frame's status bar, whose first pane is the message line.
 constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
 
-class CFrameWnd : public CWnd {
+class PLAT_API CFrameWnd : public CWnd {
   DECLARE_DYNCREATE(CFrameWnd)
 
  public:
@@ -102,7 +103,7 @@ class CFrameWnd : public CWnd {
 
 class CMDIChildWnd;
 
-class CMDIFrameWnd : public CFrameWnd {
+class PLAT_API CMDIFrameWnd : public CFrameWnd {
   DECLARE_DYNCREATE(CMDIFrameWnd)
 
  public:
@@ -144,7 +145,7 @@ class CMDIFrameWnd : public CFrameWnd {
   std::unique_ptr<CWnd> mdiClient_;
 };
 
-class CMDIChildWnd : public CFrameWnd {
+class PLAT_API CMDIChildWnd : public CFrameWnd {
   DECLARE_DYNCREATE(CMDIChildWnd)
 
  public:

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "plat/cstring.h"
+#include "plat/export.h"
 #include "plat/object.h"
 #include "plat/rect.h"
 #include "plat/types.h"
@@ -51,7 +52,7 @@ constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
 // What GetObject tells of a bitmap.
-struct BITMAP {
+struct PLAT_API BITMAP {
   LONG bmType;        // 0
   LONG bmWidth;
   LONG bmHeight;
@@ -61,7 +62,7 @@ struct BITMAP {
   LPVOID bmBits;      // nullptr: the bits are reached through GetDIBits
 };
 
-struct RGBQUAD {
+struct PLAT_API RGBQUAD {
   BYTE rgbBlue;
   BYTE rgbGreen;
   BYTE rgbRed;
@@ -69,7 +70,7 @@ struct RGBQUAD {
 };
 
 // The 40-byte header of device-independent bits.
-struct BITMAPINFOHEADER {
+struct PLAT_API BITMAPINFOHEADER {
   DWORD biSize;
   LONG biWidth;
   LONG biHeight;  // positive: rows bottom-up; negative: top-down
@@ -86,14 +87,14 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40);
 
 // The header followed by its colour table (of biClrUsed entries, or
 // 2^biBitCount when that is 0 and the count is below 24).
-struct BITMAPINFO {
+struct PLAT_API BITMAPINFO {
   BITMAPINFOHEADER bmiHeader;
   RGBQUAD bmiColors[1];
 };
 
 // The 14-byte header of a bitmap file ("BM").
 #pragma pack(push, 2)
-struct BITMAPFILEHEADER {
+struct PLAT_API BITMAPFILEHEADER {
   WORD bfType;
   DWORD bfSize;
   WORD bfReserved1;
@@ -103,7 +104,7 @@ struct BITMAPFILEHEADER {
 #pragma pack(pop)
 static_assert(sizeof(BITMAPFILEHEADER) == 14);
 
-struct PALETTEENTRY {
+struct PLAT_API PALETTEENTRY {
   BYTE peRed;
   BYTE peGreen;
   BYTE peBlue;
@@ -112,7 +113,7 @@ struct PALETTEENTRY {
 
 // A logical palette: its entries follow the header (allocated as one block of
 // offsetof(LOGPALETTE, palPalEntry) + count * sizeof(PALETTEENTRY) bytes).
-struct LOGPALETTE {
+struct PLAT_API LOGPALETTE {
   WORD palVersion;  // 0x300
   WORD palNumEntries;
   PALETTEENTRY palPalEntry[1];
@@ -172,66 +173,66 @@ constexpr UINT OBJ_BITMAP = 7;
 
 // The window's client-area DC (nullptr for a destroyed window). The desktop
 // window (or nullptr) gives the screen DC, which has no surface.
-HDC GetDC(HWND window);
-int ReleaseDC(HWND window, HDC dc);
-HWND GetDesktopWindow();
-HWND WindowFromDC(HDC dc);
+PLAT_API HDC GetDC(HWND window);
+PLAT_API int ReleaseDC(HWND window, HDC dc);
+PLAT_API HWND GetDesktopWindow();
+PLAT_API HWND WindowFromDC(HDC dc);
 // A memory DC with the device of `dc` (the screen when nullptr) and the
 // one-pixel monochrome stock bitmap selected.
-HDC CreateCompatibleDC(HDC dc);
+PLAT_API HDC CreateCompatibleDC(HDC dc);
 // Deletes a memory or printer DC (the objects selected into it stay alive).
-BOOL DeleteDC(HDC dc);
+PLAT_API BOOL DeleteDC(HDC dc);
 // Selects a bitmap (memory DCs only; a bitmap is selected into one DC at a
 // time), a palette, a pen or a brush (any DC, any number of DCs); returns the
 // previous object of that kind, nullptr on failure.
-HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
-HGDIOBJ GetCurrentObject(HDC dc, UINT type);
+PLAT_API HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+PLAT_API HGDIOBJ GetCurrentObject(HDC dc, UINT type);
 // The size of the first `count` bytes of UTF-8 text in the DC's font. The
 // font of every DC is the platform's fixed-pitch system font: each character
 // (not byte) advances kSystemFontWidth pixels, a line is kSystemFontHeight
 // high. FALSE for a DC that is not valid or a negative count.
 constexpr int kSystemFontWidth = 8;
 constexpr int kSystemFontHeight = 16;
-BOOL GetTextExtentPoint32(HDC dc, LPCSTR text, int count, SIZE* size);
-int GetDeviceCaps(HDC dc, int index);
-UINT GetObjectType(HGDIOBJ object);
+PLAT_API BOOL GetTextExtentPoint32(HDC dc, LPCSTR text, int count, SIZE* size);
+PLAT_API int GetDeviceCaps(HDC dc, int index);
+PLAT_API UINT GetObjectType(HGDIOBJ object);
 
 // Mapping modes. The Set functions return the previous value (0 / FALSE on
 // failure); extents are ignored outside the isotropic and anisotropic modes.
-int SetMapMode(HDC dc, int mode);
-int GetMapMode(HDC dc);
-BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous);
-BOOL SetWindowExtEx(HDC dc, int x, int y, SIZE* previous);
-BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous);
-BOOL SetViewportExtEx(HDC dc, int x, int y, SIZE* previous);
-BOOL GetWindowOrgEx(HDC dc, LPPOINT origin);
-BOOL GetWindowExtEx(HDC dc, SIZE* extent);
-BOOL GetViewportOrgEx(HDC dc, LPPOINT origin);
-BOOL GetViewportExtEx(HDC dc, SIZE* extent);
-BOOL LPtoDP(HDC dc, LPPOINT points, int count);
-BOOL DPtoLP(HDC dc, LPPOINT points, int count);
+PLAT_API int SetMapMode(HDC dc, int mode);
+PLAT_API int GetMapMode(HDC dc);
+PLAT_API BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous);
+PLAT_API BOOL SetWindowExtEx(HDC dc, int x, int y, SIZE* previous);
+PLAT_API BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous);
+PLAT_API BOOL SetViewportExtEx(HDC dc, int x, int y, SIZE* previous);
+PLAT_API BOOL GetWindowOrgEx(HDC dc, LPPOINT origin);
+PLAT_API BOOL GetWindowExtEx(HDC dc, SIZE* extent);
+PLAT_API BOOL GetViewportOrgEx(HDC dc, LPPOINT origin);
+PLAT_API BOOL GetViewportExtEx(HDC dc, SIZE* extent);
+PLAT_API BOOL LPtoDP(HDC dc, LPPOINT points, int count);
+PLAT_API BOOL DPtoLP(HDC dc, LPPOINT points, int count);
 
 // ---------------------------------------------------------------------------
 // Bitmaps
 
 // A bitmap of the DC's colour depth (its selected bitmap's for a memory DC),
 // contents black; nullptr for a size that is not positive or too large.
-HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+PLAT_API HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // A bitmap of 1 plane of 24 or 32 bits, from top-down rows padded to 16 bits
 // (or black when `bits` is nullptr).
-HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+PLAT_API HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 // Deletes a bitmap, palette, pen or brush; FALSE for a stock object or one
 // still selected.
-BOOL DeleteObject(HGDIOBJ object);
+PLAT_API BOOL DeleteObject(HGDIOBJ object);
 // A bitmap's BITMAP record, a palette's entry count (a WORD); the bytes
 // written, 0 on failure. With `buffer` null: the bytes that would be written.
-int GetObject(HGDIOBJ object, int size, LPVOID buffer);
+PLAT_API int GetObject(HGDIOBJ object, int size, LPVOID buffer);
 // Reads rows [start, start + lines) of the bitmap (counted from the bottom
 // for a bottom-up header) as device-independent bits of the header's bit
 // count (24 or 32). With `bits` null the header is completed instead
 // (a zero bit count takes the bitmap's). Returns the rows read (TRUE for the
 // header), 0 on failure.
-int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT usage);
+PLAT_API int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT usage);
 
 // ---------------------------------------------------------------------------
 // Transfers and pixels
@@ -241,11 +242,11 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMA
 // source's top row at the top of the destination, whichever way a mapping
 // mode turns y); StretchBlt mirrors where the logical destination and source
 // extents differ in sign. Pixels outside either surface are left alone.
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop);
-BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
+PLAT_API BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop);
+PLAT_API BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
                 int widthSrc, int heightSrc, DWORD rop);
-COLORREF GetPixel(HDC dc, int x, int y);
-COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
+PLAT_API COLORREF GetPixel(HDC dc, int x, int y);
+PLAT_API COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
 
 // ---------------------------------------------------------------------------
 // Pens, brushes and drawing
@@ -297,48 +298,48 @@ constexpr int R2_WHITE = 16;       // 1
 
 // A pen of style PS_SOLID or PS_NULL and width 0 or 1 (both one pixel);
 // nullptr for any other style or width.
-HPEN CreatePen(int style, int width, COLORREF colour);
-HBRUSH CreateSolidBrush(COLORREF colour);
+PLAT_API HPEN CreatePen(int style, int width, COLORREF colour);
+PLAT_API HBRUSH CreateSolidBrush(COLORREF colour);
 // One of the stock pens and brushes above (never deleted); nullptr for
 // another index.
-HGDIOBJ GetStockObject(int index);
+PLAT_API HGDIOBJ GetStockObject(int index);
 // Sets the raster operation (R2_BLACK..R2_WHITE) and returns the previous
 // one; 0, and nothing changed, for another value or a DC that is not valid.
-int SetROP2(HDC dc, int mode);
-int GetROP2(HDC dc);
+PLAT_API int SetROP2(HDC dc, int mode);
+PLAT_API int GetROP2(HDC dc);
 // Moves the current position (the start of the next LineTo).
-BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous);
+PLAT_API BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous);
 // A line with the pen from the current position to (x, y), that end point
 // excluded; the current position becomes (x, y). FALSE for a DC that has no
 // pixels (the screen DC).
-BOOL LineTo(HDC dc, int x, int y);
+PLAT_API BOOL LineTo(HDC dc, int x, int y);
 // The rectangle of the device pixels from (left, top) to (right, bottom),
 // the right and bottom edges excluded (the corners are taken in either
 // order): its border with the pen, the inside of the border (all of it with
 // the null pen) with the brush; an empty rectangle draws nothing. FALSE for a
 // DC that has no pixels.
-BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+PLAT_API BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 
 // ---------------------------------------------------------------------------
 // Palettes
 
-HPALETTE CreatePalette(const LOGPALETTE* palette);
-HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
+PLAT_API HPALETTE CreatePalette(const LOGPALETTE* palette);
+PLAT_API HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
 // The entries of the DC's palette mapped into the system palette.
-UINT RealizePalette(HDC dc);
-UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
+PLAT_API UINT RealizePalette(HDC dc);
+PLAT_API UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
 
 namespace plat {
 // A printer-like DC for printing and tests: a white page of the given size in
 // pixels at `dpi` dots per inch, 24 bits, TECHNOLOGY DT_RASPRINTER. Deleted
 // with DeleteDC.
-HDC CreatePrinterDC(int widthPixels, int heightPixels, int dpi);
+PLAT_API HDC CreatePrinterDC(int widthPixels, int heightPixels, int dpi);
 }  // namespace plat
 
 // ---------------------------------------------------------------------------
 // Class wrappers
 
-class CGdiObject : public CObject {
+class PLAT_API CGdiObject : public CObject {
   DECLARE_DYNAMIC(CGdiObject)
 
  public:
@@ -358,7 +359,7 @@ class CGdiObject : public CObject {
 
 class CDC;
 
-class CPen : public CGdiObject {
+class PLAT_API CPen : public CGdiObject {
   DECLARE_DYNAMIC(CPen)
 
  public:
@@ -367,7 +368,7 @@ class CPen : public CGdiObject {
   operator HPEN() const { return static_cast<HPEN>(m_hObject); }  // NOLINT
 };
 
-class CBrush : public CGdiObject {
+class PLAT_API CBrush : public CGdiObject {
   DECLARE_DYNAMIC(CBrush)
 
  public:
@@ -375,7 +376,7 @@ class CBrush : public CGdiObject {
   operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }  // NOLINT
 };
 
-class CBitmap : public CGdiObject {
+class PLAT_API CBitmap : public CGdiObject {
   DECLARE_DYNAMIC(CBitmap)
 
  public:
@@ -385,7 +386,7 @@ class CBitmap : public CGdiObject {
   operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }  // NOLINT
 };
 
-class CPalette : public CGdiObject {
+class PLAT_API CPalette : public CGdiObject {
   DECLARE_DYNAMIC(CPalette)
 
  public:
@@ -397,7 +398,7 @@ class CPalette : public CGdiObject {
   operator HPALETTE() const { return static_cast<HPALETTE>(m_hObject); }  // NOLINT
 };
 
-class CDC : public CObject {
+class PLAT_API CDC : public CObject {
   DECLARE_DYNAMIC(CDC)
 
  public:
@@ -470,7 +471,7 @@ class CDC : public CObject {
 };
 
 // The client-area DC of a window for the object's lifetime.
-class CClientDC : public CDC {
+class PLAT_API CClientDC : public CDC {
   DECLARE_DYNAMIC(CClientDC)
 
  public:

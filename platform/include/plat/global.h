@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "plat/export.h"
 #include "plat/types.h"
 
 struct HGLOBAL__;
@@ -20,23 +21,23 @@ constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
 // A new block of `bytes` (zero-filled: every block is); nullptr when the
 // memory cannot be had.
-HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);
+PLAT_API HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);
 // The block at a new size (contents kept, growth zero-filled); nullptr on
 // failure, the old block untouched.
-HGLOBAL GlobalReAlloc(HGLOBAL block, std::size_t bytes, UINT flags);
+PLAT_API HGLOBAL GlobalReAlloc(HGLOBAL block, std::size_t bytes, UINT flags);
 // The block's bytes (nullptr for a handle that is not a live block); every
 // lock is matched by an unlock.
-LPVOID GlobalLock(HGLOBAL block);
-BOOL GlobalUnlock(HGLOBAL block);
+PLAT_API LPVOID GlobalLock(HGLOBAL block);
+PLAT_API BOOL GlobalUnlock(HGLOBAL block);
 // The block's size; 0 for a handle that is not a live block.
-std::size_t GlobalSize(HGLOBAL block);
+PLAT_API std::size_t GlobalSize(HGLOBAL block);
 // Frees the block; returns nullptr on success, the handle when it is not a
 // live block.
-HGLOBAL GlobalFree(HGLOBAL block);
+PLAT_API HGLOBAL GlobalFree(HGLOBAL block);
 
 namespace plat {
 // Whether the handle is a live block.
-bool IsGlobal(HGLOBAL block);
+PLAT_API bool IsGlobal(HGLOBAL block);
 // A new block holding a copy of `bytes`; nullptr when it cannot be had.
-HGLOBAL GlobalFromBytes(const void* bytes, std::size_t size);
+PLAT_API HGLOBAL GlobalFromBytes(const void* bytes, std::size_t size);
 }  // namespace plat

@@ -4,9 +4,10 @@
 #pragma once
 
 #include "plat/cstring.h"
+#include "plat/export.h"
 #include "plat/types.h"
 
-struct GUID {
+struct PLAT_API GUID {
   DWORD Data1;
   WORD Data2;
   WORD Data3;
@@ -30,9 +31,9 @@ using LPOLESTR = OLECHAR*;
 using LPCOLESTR = const OLECHAR*;
 
 // The all-zero identifier.
-extern const GUID GUID_NULL;
-extern const IID IID_NULL;
-extern const CLSID CLSID_NULL;
+extern PLAT_API const GUID GUID_NULL;
+extern PLAT_API const IID IID_NULL;
+extern PLAT_API const CLSID CLSID_NULL;
 
 inline BOOL IsEqualGUID(REFGUID a, REFGUID b) { return a == b; }
 inline BOOL IsEqualIID(REFIID a, REFIID b) { return a == b; }
@@ -44,16 +45,16 @@ constexpr int kGuidStringLength = 39;
 // Writes the braced form of `guid` (upper-case hex) into `text`, which holds
 // `capacity` characters. Returns the characters written with the terminator
 // (39), or 0, leaving the buffer untouched, when it does not fit.
-int StringFromGUID2(REFGUID guid, LPOLESTR text, int capacity);
+PLAT_API int StringFromGUID2(REFGUID guid, LPOLESTR text, int capacity);
 // Reads a braced identifier (hex digits in either case, nothing around it).
 // NOERROR on success; CO_E_CLASSSTRING, leaving *clsid untouched, otherwise.
-HRESULT CLSIDFromString(LPCOLESTR text, LPCLSID clsid);
-HRESULT IIDFromString(LPCOLESTR text, LPIID iid);
+PLAT_API HRESULT CLSIDFromString(LPCOLESTR text, LPCLSID clsid);
+PLAT_API HRESULT IIDFromString(LPCOLESTR text, LPIID iid);
 
 namespace plat {
 // The braced form in narrow text.
-CString GuidToString(REFGUID guid);
+PLAT_API CString GuidToString(REFGUID guid);
 // Reads the braced form from narrow text; false, leaving `guid` untouched,
 // when the text is not exactly one braced identifier.
-bool GuidFromString(const char* text, GUID& guid);
+PLAT_API bool GuidFromString(const char* text, GUID& guid);
 }  // namespace plat

@@ -29,6 +29,7 @@
 
 #include "plat/backend.h"
 #include "plat/cstring.h"
+#include "plat/export.h"
 
 class CDialog;
 class CWnd;
@@ -38,7 +39,7 @@ namespace plat::headless {
 // ---------------------------------------------------------------------------
 // Records and settings
 
-struct MessageBoxRecord {
+struct PLAT_API MessageBoxRecord {
   HWND owner = nullptr;
   std::string text;
   std::string caption;
@@ -48,55 +49,55 @@ struct MessageBoxRecord {
   UINT Buttons() const { return type & MB_TYPEMASK; }
 };
 
-struct HelpRecord {
+struct PLAT_API HelpRecord {
   HWND window = nullptr;
   DWORD data = 0;
   UINT command = 0;
 };
 
-const std::vector<MessageBoxRecord>& MessageBoxes();
+PLAT_API const std::vector<MessageBoxRecord>& MessageBoxes();
 // The answer of the next message box (then the one after, ...).
-void AnswerMessageBox(int answer);
+PLAT_API void AnswerMessageBox(int answer);
 // A colour chooser as it was asked for.
-struct ColorDialogRecord {
+struct PLAT_API ColorDialogRecord {
   HWND owner = nullptr;
   COLORREF initial = 0;
 };
-const std::vector<ColorDialogRecord>& ColorDialogs();
+PLAT_API const std::vector<ColorDialogRecord>& ColorDialogs();
 // The answer of the next colour chooser (then the one after, ...): the user
 // chooses `chosen`, or cancels.
-void AnswerColorDialog(COLORREF chosen);
-void CancelColorDialog();
+PLAT_API void AnswerColorDialog(COLORREF chosen);
+PLAT_API void CancelColorDialog();
 
 // ---- Clipboard refusals and the wait cursor
 // The next `times` OpenClipboard calls are refused (as when another program
 // holds the clipboard); the next `times` hand-overs of data are refused.
-void RefuseClipboardOpen(int times = 1);
-void RefuseClipboardData(int times = 1);
+PLAT_API void RefuseClipboardOpen(int times = 1);
+PLAT_API void RefuseClipboardData(int times = 1);
 // How often the clipboard's contents changed (were published).
-int ClipboardChanges();
+PLAT_API int ClipboardChanges();
 // How often the wait cursor was shown, and whether it shows now.
-int WaitCursorShows();
-bool WaitCursorShown();
+PLAT_API int WaitCursorShows();
+PLAT_API bool WaitCursorShown();
 
-const std::vector<UINT>& Beeps();
-const std::vector<HelpRecord>& HelpRequests();
-void SetKeyDown(int virtualKey, bool down);
-void SetSystemMetric(int index, int value);
-void SetScreen(const ScreenMeasures& screen);
+PLAT_API const std::vector<UINT>& Beeps();
+PLAT_API const std::vector<HelpRecord>& HelpRequests();
+PLAT_API void SetKeyDown(int virtualKey, bool down);
+PLAT_API void SetSystemMetric(int index, int value);
+PLAT_API void SetScreen(const ScreenMeasures& screen);
 // File dialogs: each request is recorded and answered with the next scripted
 // answer (a path, or nothing for Cancel); without one it is cancelled.
-const std::vector<FileDialogRequest>& FileDialogs();
-void AnswerFileDialog(std::optional<std::string> path);
+PLAT_API const std::vector<FileDialogRequest>& FileDialogs();
+PLAT_API void AnswerFileDialog(std::optional<std::string> path);
 // The cursor shown last (nullptr: the arrow).
-const CursorShape* ShownCursor();
+PLAT_API const CursorShape* ShownCursor();
 
 // Forgets every record, scripted answer, dialog script, key state and metric
 // set by a test, and empties the clipboard.
-void Reset();
+PLAT_API void Reset();
 
 // Reset at construction and at destruction: one test's headless state.
-class Scope {
+class PLAT_API Scope {
  public:
   Scope() { Reset(); }
   ~Scope() { Reset(); }
@@ -110,21 +111,21 @@ class Scope {
 class DialogDriver;
 using DialogScript = std::function<void(DialogDriver&)>;
 
-void ScriptDialog(UINT templateId, DialogScript script);
-void ScriptDialog(std::string_view title, DialogScript script);
+PLAT_API void ScriptDialog(UINT templateId, DialogScript script);
+PLAT_API void ScriptDialog(std::string_view title, DialogScript script);
 // Scripts registered and not used yet.
-int PendingDialogScripts();
+PLAT_API int PendingDialogScripts();
 
 // Told of a script that returned without ending its dialog, with a message
 // that names the dialog. None (only the trace) until one is set; Reset keeps
 // it. Returns the previous handler.
 using ScriptFaultHandler = std::function<void(const std::string& message)>;
-ScriptFaultHandler SetScriptFaultHandler(ScriptFaultHandler handler);
+PLAT_API ScriptFaultHandler SetScriptFaultHandler(ScriptFaultHandler handler);
 
 // Drives a running modal dialog as a user would, and reads its controls. The
 // input functions return false (and change nothing) when the control is
 // missing, hidden or disabled, or the dialog has ended.
-class DialogDriver {
+class PLAT_API DialogDriver {
  public:
   explicit DialogDriver(CDialog& dialog) : dialog_(dialog) {}
 
@@ -200,6 +201,6 @@ class DialogDriver {
 };
 
 // The headless backend (installed by default).
-Backend& DefaultBackend();
+PLAT_API Backend& DefaultBackend();
 
 }  // namespace plat::headless

@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "plat/backend.h"
+#include "plat/export.h"
 
 namespace plat {
 
 // Sets the menu bar of a top-level window (an empty list removes it); FALSE
 // for a window that is not a live top-level window.
-BOOL SetWindowMenu(HWND frame, const std::vector<MenuEntry>& menu);
+PLAT_API BOOL SetWindowMenu(HWND frame, const std::vector<MenuEntry>& menu);
 
 }  // namespace plat

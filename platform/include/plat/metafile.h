@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "plat/export.h"
 #include "plat/gdi.h"
 
 struct HENHMETAFILE__;
@@ -33,7 +34,7 @@ constexpr DWORD ENHMETA_SIGNATURE = 0x464D4520;  // " EMF"
 constexpr DWORD OBJ_ENHMETADC = 12;
 
 // The fixed part of the header (108 bytes), as stored.
-struct ENHMETAHEADER {
+struct PLAT_API ENHMETAHEADER {
   DWORD iType;
   DWORD nSize;
   RECTL rclBounds;  // inclusive, device pixels of the reference device
@@ -61,34 +62,34 @@ static_assert(sizeof(ENHMETAHEADER) == 108);
 // drawn). `description` is stored as "description\0\0". With a file name the
 // file is written at CloseEnhMetaFile; null when its directory cannot be
 // written or the reference is not a valid DC.
-HDC CreateEnhMetaFile(HDC reference, LPCSTR fileName, const RECT* frame, LPCSTR description);
+PLAT_API HDC CreateEnhMetaFile(HDC reference, LPCSTR fileName, const RECT* frame, LPCSTR description);
 // Ends the recording and deletes the DC. The metafile, or null when its file
 // could not be written (the reason in plat::LastMetafileError()).
-HENHMETAFILE CloseEnhMetaFile(HDC dc);
-BOOL DeleteEnhMetaFile(HENHMETAFILE metafile);
+PLAT_API HENHMETAFILE CloseEnhMetaFile(HDC dc);
+PLAT_API BOOL DeleteEnhMetaFile(HENHMETAFILE metafile);
 // The file's bytes: the size with a null buffer; 0 on failure or when
 // `size` is too small.
-UINT GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, BYTE* buffer);
+PLAT_API UINT GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, BYTE* buffer);
 // A metafile from bytes; null unless they are a whole enhanced metafile
 // (header, record sizes inside the data, the end record last).
-HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* data);
+PLAT_API HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* data);
 // A metafile read from a file; null when it cannot be read or is not one.
-HENHMETAFILE GetEnhMetaFile(LPCSTR fileName);
+PLAT_API HENHMETAFILE GetEnhMetaFile(LPCSTR fileName);
 // A copy in memory (fileName null) or written to a file.
-HENHMETAFILE CopyEnhMetaFile(HENHMETAFILE metafile, LPCSTR fileName);
-UINT GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, ENHMETAHEADER* header);
+PLAT_API HENHMETAFILE CopyEnhMetaFile(HENHMETAFILE metafile, LPCSTR fileName);
+PLAT_API UINT GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, ENHMETAHEADER* header);
 // Draws the metafile's picture so that its frame fills `rect` (logical
 // units of `dc`): the raster images it holds are stretched into place.
-BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect);
+PLAT_API BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect);
 
 namespace plat {
 // Whether the handle is a live metafile.
-bool IsEnhMetaFile(HENHMETAFILE metafile);
+PLAT_API bool IsEnhMetaFile(HENHMETAFILE metafile);
 // Why the last CloseEnhMetaFile or CopyEnhMetaFile to a file failed.
-const std::string& LastMetafileError();
+PLAT_API const std::string& LastMetafileError();
 }  // namespace plat
 
-class CMetaFileDC : public CDC {
+class PLAT_API CMetaFileDC : public CDC {
   DECLARE_DYNAMIC(CMetaFileDC)
 
  public:

@@ -8,17 +8,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "plat/export.h"
 #include "plat/types.h"
 
 namespace plat {
 
-struct StringResource {
+struct PLAT_API StringResource {
   UINT id;
   const char* text;
 };
 
 // A rectangle of a dialog template: position and size in dialog units.
-struct DialogRect {
+struct PLAT_API DialogRect {
   int x;
   int y;
   int cx;
@@ -26,7 +27,7 @@ struct DialogRect {
 };
 
 // One control of a dialog template.
-struct DialogItemTemplate {
+struct PLAT_API DialogItemTemplate {
   UINT id;
   const char* className;  // "BUTTON", "EDIT", "STATIC", "COMBOBOX", "LISTBOX", "msctls_trackbar32"
   const char* text;
@@ -35,7 +36,7 @@ struct DialogItemTemplate {
 };
 
 // A dialog template: the dialog's title and controls, in tab order.
-struct DialogTemplate {
+struct PLAT_API DialogTemplate {
   UINT id;
   const char* name;  // for templates looked up by name; may be null
   const char* title;
@@ -46,7 +47,7 @@ struct DialogTemplate {
 };
 
 // A bitmap: 32-bit 0x00RRGGBB pixels, rows from the top.
-struct BitmapResource {
+struct PLAT_API BitmapResource {
   UINT id;           // 0 for bitmaps that are found by name only
   const char* name;  // may be null for bitmaps found by id only
   int width;
@@ -57,25 +58,25 @@ struct BitmapResource {
 // A menu: pop-ups of items, each item a command and its text (an
 // application builds its menus from them; the command's string resource
 // holds its prompt).
-struct MenuItemResource {
+struct PLAT_API MenuItemResource {
   UINT id;
   const char* text;
 };
 
-struct MenuPopupResource {
+struct PLAT_API MenuPopupResource {
   const char* text;
   const MenuItemResource* items;
   std::size_t itemCount;
 };
 
-struct MenuResource {
+struct PLAT_API MenuResource {
   UINT id;
   const MenuPopupResource* popups;
   std::size_t popupCount;
 };
 
 // The resources a module carries. Later kinds of resource add their tables here.
-struct ModuleResources {
+struct PLAT_API ModuleResources {
   const StringResource* strings = nullptr;
   std::size_t stringCount = 0;
   const DialogTemplate* dialogs = nullptr;
@@ -86,7 +87,7 @@ struct ModuleResources {
   std::size_t menuCount = 0;
 };
 
-struct ModuleRecord {
+struct PLAT_API ModuleRecord {
   const char* name;                      // "TARN.DLL"
   bool (*attach)() = nullptr;            // false refuses the attach
   void (*detach)() = nullptr;
@@ -98,21 +99,21 @@ struct ModuleRecord {
 };
 
 // Adds a record (done at load time by TARN_MODULE); the record must outlive its use.
-void RegisterModule(ModuleRecord* record);
+PLAT_API void RegisterModule(ModuleRecord* record);
 // Removes a record, detaching it first when attached (done when a library is unloaded).
-void UnregisterModule(ModuleRecord* record);
+PLAT_API void UnregisterModule(ModuleRecord* record);
 // Attaches the registered modules not yet attached, in registration order.
 // Stops at the first attach that fails and returns false.
-bool AttachModules();
+PLAT_API bool AttachModules();
 // Detaches the attached modules in reverse order.
-void DetachModules();
+PLAT_API void DetachModules();
 // The registered modules: the application's first, then the libraries in order.
 template <class F>
 void ForEachModule(F&& visit);
-ModuleRecord* FirstModule();
+PLAT_API ModuleRecord* FirstModule();
 
 namespace detail {
-struct ModuleRegistrar {
+struct PLAT_API ModuleRegistrar {
   explicit ModuleRegistrar(ModuleRecord* record) : record_(record) { RegisterModule(record); }
   ~ModuleRegistrar() { UnregisterModule(record_); }
   ModuleRecord* record_;

@@ -13,6 +13,7 @@
 // matches handles the message.
 #pragma once
 
+#include "plat/export.h"
 #include "plat/rect.h"
 #include "plat/uidefs.h"
 
@@ -23,7 +24,7 @@ namespace plat {
 
 using MsgHandler = LRESULT (*)(CCmdTarget* target, WPARAM wParam, LPARAM lParam);
 
-struct MsgMapEntry {
+struct PLAT_API MsgMapEntry {
   UINT message;        // WM_COMMAND for commands and control notifications
   UINT code;           // of WM_COMMAND entries: the notification code (0: commands and clicks)
   UINT id;             // of WM_COMMAND entries: the first and last id handled
@@ -31,14 +32,14 @@ struct MsgMapEntry {
   MsgHandler handler;  // nullptr ends the table
 };
 
-struct MsgMap {
+struct PLAT_API MsgMap {
   const MsgMap* (*base)();  // nullptr for the root map
   const MsgMapEntry* entries;
 };
 
 // The entry of `map` or of its bases that handles the message; for WM_COMMAND
 // the code and the id must match too. nullptr when none does.
-const MsgMapEntry* FindMessageEntry(const MsgMap* map, UINT message, UINT code, UINT id);
+PLAT_API const MsgMapEntry* FindMessageEntry(const MsgMap* map, UINT message, UINT code, UINT id);
 
 }  // namespace plat
 

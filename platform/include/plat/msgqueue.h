@@ -9,25 +9,26 @@
 // painting does; dispatching it validates the region in any case.
 #pragma once
 
+#include "plat/export.h"
 #include "plat/uidefs.h"
 
-LRESULT SendMessage(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+PLAT_API LRESULT SendMessage(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // FALSE for a window that does not exist; a null window posts a message that
 // belongs to no window (dispatching it does nothing).
-BOOL PostMessage(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+PLAT_API BOOL PostMessage(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // The first queued message for `window` (any window when null) whose number
 // lies in [first, last] (any when both are 0), then a waiting WM_PAINT; TRUE
 // when there is one. With PM_REMOVE a posted message is taken out of the queue.
-BOOL PeekMessage(LPMSG message, HWND window, UINT first, UINT last, UINT remove);
+PLAT_API BOOL PeekMessage(LPMSG message, HWND window, UINT first, UINT last, UINT remove);
 // Calls the message's window with it and returns the window's result.
-LRESULT DispatchMessage(const MSG* message);
+PLAT_API LRESULT DispatchMessage(const MSG* message);
 // Posts WM_QUIT with the exit code (belonging to no window): the
 // application's message loop ends when it takes it out.
-void PostQuitMessage(int exitCode);
+PLAT_API void PostQuitMessage(int exitCode);
 
 namespace plat {
 // The number of queued messages (tests).
-int QueuedMessageCount();
+PLAT_API int QueuedMessageCount();
 // Drops every queued message (tests).
-void ClearMessageQueue();
+PLAT_API void ClearMessageQueue();
 }  // namespace plat

@@ -2,12 +2,13 @@
 // and by name, and schema numbers, declared through small macros.
 #pragma once
 
+#include "plat/export.h"
 #include "plat/types.h"
 
 class CArchive;
 class CObject;
 
-struct CRuntimeClass {
+struct PLAT_API CRuntimeClass {
   const char* m_lpszClassName;
   int m_nObjectSize;
   UINT m_wSchema;  // 0xFFFF for classes that are not serializable
@@ -24,14 +25,14 @@ struct CRuntimeClass {
 
 namespace plat {
 // Registers a runtime class by name (done by the IMPLEMENT_ macros at load time).
-struct RuntimeClassRegistrar {
+struct PLAT_API RuntimeClassRegistrar {
   explicit RuntimeClassRegistrar(const CRuntimeClass* cls);
   ~RuntimeClassRegistrar();
   const CRuntimeClass* cls_;
 };
 }  // namespace plat
 
-class CObject {
+class PLAT_API CObject {
  public:
   virtual const CRuntimeClass* GetRuntimeClass() const;
   virtual ~CObject() = default;

@@ -4,6 +4,7 @@
 // notices, and saves the object's native data and loads it again.
 #pragma once
 
+#include "plat/export.h"
 #include "plat/metafile.h"
 #include "plat/oleserver.h"
 
@@ -13,9 +14,9 @@ namespace plat {
 // a metafile DC on the screen, anisotropic, window (0, 0) and `extent`,
 // viewport the extent in screen pixels; the item's OnDraw draws into it.
 // Null when OnDraw fails.
-HENHMETAFILE DrawItemPresentation(COleServerItem* item, const CSize& extent);
+PLAT_API HENHMETAFILE DrawItemPresentation(COleServerItem* item, const CSize& extent);
 
-class OleContainer {
+class PLAT_API OleContainer {
  public:
   OleContainer() = default;
   // Ends the embedding (the document stays the caller's).

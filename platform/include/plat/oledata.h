@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plat/cmdtarget.h"
+#include "plat/export.h"
 #include "plat/global.h"
 #include "plat/guid.h"
 #include "plat/rect.h"
@@ -43,7 +44,7 @@ using DVASPECT = DWORD;
 
 // Data in one of the medium types; pUnkForRelease, when set, is released
 // instead of freeing the data.
-struct STGMEDIUM {
+struct PLAT_API STGMEDIUM {
   DWORD tymed = TYMED_NULL;
   union {
     HBITMAP hBitmap;
@@ -58,9 +59,9 @@ struct STGMEDIUM {
 using LPSTGMEDIUM = STGMEDIUM*;
 
 // Frees what the medium holds (or releases pUnkForRelease) and empties it.
-void ReleaseStgMedium(STGMEDIUM* medium);
+PLAT_API void ReleaseStgMedium(STGMEDIUM* medium);
 
-struct FORMATETC {
+struct PLAT_API FORMATETC {
   CLIPFORMAT cfFormat = 0;
   void* ptd = nullptr;
   DWORD dwAspect = DVASPECT_CONTENT;
@@ -71,7 +72,7 @@ struct FORMATETC {
 // The object descriptor: 52 bytes, then the strings it points to by their
 // offsets from its start (UTF-16, each with its terminator; offset 0 when
 // there is none).
-struct OBJECTDESCRIPTOR {
+struct PLAT_API OBJECTDESCRIPTOR {
   DWORD cbSize;
   CLSID clsid;
   DWORD dwDrawAspect;
@@ -91,18 +92,18 @@ namespace plat {
 // An object descriptor in a new global block: the fixed part, then the full
 // user type name and the source of copy (either may be empty: offset 0).
 // Null when the memory cannot be had.
-HGLOBAL MakeObjectDescriptor(const CLSID& clsid, DWORD aspect, SIZEL size, POINTL point, DWORD status,
+PLAT_API HGLOBAL MakeObjectDescriptor(const CLSID& clsid, DWORD aspect, SIZEL size, POINTL point, DWORD status,
                              const std::wstring& fullUserTypeName, const std::wstring& sourceOfCopy);
 // Reads back the strings of a descriptor held in a block; false when the
 // block is not a descriptor whose offsets and size stay inside it.
-bool ReadObjectDescriptor(HGLOBAL block, OBJECTDESCRIPTOR* fixed, std::wstring* fullUserTypeName,
+PLAT_API bool ReadObjectDescriptor(HGLOBAL block, OBJECTDESCRIPTOR* fixed, std::wstring* fullUserTypeName,
                           std::wstring* sourceOfCopy);
 }  // namespace plat
 
 // Offers data in several formats. Put on the clipboard with SetClipboard, it
 // belongs to the clipboard (which releases it when emptied); otherwise its
 // maker deletes it (InternalRelease) and the data it holds is freed.
-class COleDataSource : public CCmdTarget {
+class PLAT_API COleDataSource : public CCmdTarget {
   DECLARE_DYNAMIC(COleDataSource)
 
  public:
@@ -138,4 +139,4 @@ class COleDataSource : public CCmdTarget {
 
 // A copy of a medium's data (see COleDataSource::GetData); FALSE for a medium
 // that cannot be copied.
-BOOL CopyStgMedium(const STGMEDIUM& from, STGMEDIUM* to);
+PLAT_API BOOL CopyStgMedium(const STGMEDIUM& from, STGMEDIUM* to);

@@ -11,11 +11,12 @@
 #pragma once
 
 #include "plat/cmdtarget.h"
+#include "plat/export.h"
 #include "plat/guid.h"
 #include "plat/object.h"
 #include "plat/unknwn.h"
 
-class COleObjectFactory : public CCmdTarget {
+class PLAT_API COleObjectFactory : public CCmdTarget {
   DECLARE_DYNAMIC(COleObjectFactory)
  public:
   // `runtimeClass` must be a dynamically creatable CCmdTarget class.
@@ -64,19 +65,19 @@ class COleObjectFactory : public CCmdTarget {
 };
 
 // The application lock.
-void AfxOleLockApp();
+PLAT_API void AfxOleLockApp();
 // Dropping a lock that is not held is a caller error; the count stays at 0.
-void AfxOleUnlockApp();
+PLAT_API void AfxOleUnlockApp();
 // TRUE when no lock is held.
-BOOL AfxOleCanExitApp();
+PLAT_API BOOL AfxOleCanExitApp();
 
 // What an in-process server built on COleObjectFactory exports: the class
 // object from the process's factories, and S_OK for unloading while no
 // application lock is held and no client holds a factory.
-HRESULT AfxDllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object);
-HRESULT AfxDllCanUnloadNow();
+PLAT_API HRESULT AfxDllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object);
+PLAT_API HRESULT AfxDllCanUnloadNow();
 
 namespace plat {
 // The number of application locks held.
-LONG OleAppLockCount();
+PLAT_API LONG OleAppLockCount();
 }  // namespace plat

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "plat/docview.h"
+#include "plat/export.h"
 #include "plat/guid.h"
 #include "plat/oledata.h"
 #include "plat/rect.h"
@@ -24,7 +25,7 @@ class COleServerItem;
 // The document's presentation changed (the container redraws it).
 constexpr LPARAM OLE_CHANGED = 0;
 
-class COleLinkingDoc : public CDocument {
+class PLAT_API COleLinkingDoc : public CDocument {
   DECLARE_DYNAMIC(COleLinkingDoc)
 
  public:
@@ -33,7 +34,7 @@ class COleLinkingDoc : public CDocument {
   BOOL OnOpenDocument(LPCSTR path) override;
 };
 
-class COleServerDoc : public COleLinkingDoc {
+class PLAT_API COleServerDoc : public COleLinkingDoc {
   DECLARE_DYNAMIC(COleServerDoc)
 
  public:
@@ -83,7 +84,7 @@ class COleServerDoc : public COleLinkingDoc {
   CSize zoomDen_{1, 1};
 };
 
-class COleServerItem : public CCmdTarget {
+class PLAT_API COleServerItem : public CCmdTarget {
   DECLARE_DYNAMIC(COleServerItem)
 
  public:

@@ -9,11 +9,12 @@
 // WM_PAINT that no handler takes validates the window.
 #pragma once
 
+#include "plat/export.h"
 #include "plat/gdi.h"
 #include "plat/msgmap.h"
 #include "plat/wnd.h"
 
-struct PAINTSTRUCT {
+struct PLAT_API PAINTSTRUCT {
   HDC hdc = nullptr;
   BOOL fErase = FALSE;  // the background still needs erasing (WM_ERASEBKGND returned FALSE)
   RECT rcPaint{0, 0, 0, 0};
@@ -21,11 +22,11 @@ struct PAINTSTRUCT {
 using LPPAINTSTRUCT = PAINTSTRUCT*;
 
 // The window's client DC for painting; null for a window that is not live.
-HDC BeginPaint(HWND window, LPPAINTSTRUCT paint);
-BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
+PLAT_API HDC BeginPaint(HWND window, LPPAINTSTRUCT paint);
+PLAT_API BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 
 // The DC of a WM_PAINT handler, between BeginPaint and EndPaint.
-class CPaintDC : public CDC {
+class PLAT_API CPaintDC : public CDC {
   DECLARE_DYNAMIC(CPaintDC)
 
  public:
@@ -40,7 +41,7 @@ class CPaintDC : public CDC {
 
 namespace plat {
 // A CDC that wraps a DC it does not own, for handlers given a DC handle.
-class BorrowedDC : public CDC {
+class PLAT_API BorrowedDC : public CDC {
  public:
   explicit BorrowedDC(HDC dc) {
     m_hDC = dc;

@@ -1,9 +1,10 @@
 // CPoint, CSize and CRect: the platform's integer point, size and rectangle.
 #pragma once
 
+#include "plat/export.h"
 #include "plat/types.h"
 
-class CSize : public SIZE {
+class PLAT_API CSize : public SIZE {
  public:
   CSize() : SIZE{0, 0} {}
   CSize(LONG x, LONG y) : SIZE{x, y} {}
@@ -14,7 +15,7 @@ class CSize : public SIZE {
   CSize operator-() const { return {-cx, -cy}; }
 };
 
-class CPoint : public POINT {
+class PLAT_API CPoint : public POINT {
  public:
   CPoint() : POINT{0, 0} {}
   CPoint(LONG x0, LONG y0) : POINT{x0, y0} {}
@@ -29,7 +30,7 @@ class CPoint : public POINT {
   CPoint operator-() const { return {-x, -y}; }
 };
 
-class CRect : public RECT {
+class PLAT_API CRect : public RECT {
  public:
   CRect() : RECT{0, 0, 0, 0} {}
   CRect(LONG l, LONG t, LONG r, LONG b) : RECT{l, t, r, b} {}

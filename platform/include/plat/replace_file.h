@@ -33,11 +33,12 @@
 #include <memory>
 #include <string>
 
+#include "plat/export.h"
 #include "plat/file.h"
 
 namespace plat {
 
-class CFileReplacement {
+class PLAT_API CFileReplacement {
  public:
   explicit CFileReplacement(std::string path);
   // Abandons the replacement unless it was committed.
@@ -85,13 +86,13 @@ class CFileReplacement {
 // Replaces `path` with what `write` writes into the file it is given. False
 // with the reason in `error` (a CException thrown by `write` counts as a
 // failure, its message the reason); the target is then as it was.
-bool ReplaceFile(const std::string& path, const std::function<void(CFile&)>& write, std::string* error);
+PLAT_API bool ReplaceFile(const std::string& path, const std::function<void(CFile&)>& write, std::string* error);
 
 // The reason a failed write gives: the system's text of a file error's
 // cause ("No space left on device"), else the exception's own text.
-std::string FailureReason(const CException& e);
+PLAT_API std::string FailureReason(const CException& e);
 
 // Whether `path` names standard output ("-", "/dev/stdout", "/dev/fd/1").
-bool IsStandardOutput(const std::string& path);
+PLAT_API bool IsStandardOutput(const std::string& path);
 
 }  // namespace plat

@@ -5,20 +5,21 @@
 #pragma once
 
 #include "plat/cstring.h"
+#include "plat/export.h"
 #include "plat/module.h"
 
 namespace plat {
 // The text of string resource `id`, or nullptr when no module has it.
-const char* FindString(UINT id);
+PLAT_API const char* FindString(UINT id);
 // The dialog template with this id or name, or nullptr.
-const DialogTemplate* FindDialogTemplate(UINT id);
-const DialogTemplate* FindDialogTemplate(const char* name);
+PLAT_API const DialogTemplate* FindDialogTemplate(UINT id);
+PLAT_API const DialogTemplate* FindDialogTemplate(const char* name);
 // The bitmap with this id or name, or nullptr.
-const BitmapResource* FindBitmap(UINT id);
-const BitmapResource* FindBitmap(const char* name);
+PLAT_API const BitmapResource* FindBitmap(UINT id);
+PLAT_API const BitmapResource* FindBitmap(const char* name);
 // The menu with this id, or nullptr.
-const MenuResource* FindMenu(UINT id);
+PLAT_API const MenuResource* FindMenu(UINT id);
 }  // namespace plat
 
 // Loads a string resource into `text`; FALSE when no module has the id.
-BOOL AfxLoadString(UINT id, CString& text);
+PLAT_API BOOL AfxLoadString(UINT id, CString& text);

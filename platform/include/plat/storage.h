@@ -14,15 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "plat/export.h"
 #include "plat/file.h"
 #include "plat/global.h"
 #include "plat/guid.h"
 #include "plat/unknwn.h"
 
-extern const IID IID_ISequentialStream;
-extern const IID IID_IStream;
-extern const IID IID_IStorage;
-extern const IID IID_ILockBytes;
+extern PLAT_API const IID IID_ISequentialStream;
+extern PLAT_API const IID IID_IStream;
+extern PLAT_API const IID IID_IStorage;
+extern PLAT_API const IID IID_ILockBytes;
 
 // Access modes (the bits that matter here).
 constexpr DWORD STGM_READ = 0x00000000;
@@ -66,7 +67,7 @@ constexpr HRESULT STG_E_INVALIDNAME = static_cast<HRESULT>(0x800300FCu);
 constexpr HRESULT STG_E_INVALIDFLAG = static_cast<HRESULT>(0x800300FFu);
 
 // What Stat tells. Names are never given (as with STATFLAG_NONAME).
-struct STATSTG {
+struct PLAT_API STATSTG {
   LPOLESTR pwcsName = nullptr;
   DWORD type = 0;
   ULONGLONG cbSize = 0;
@@ -74,7 +75,7 @@ struct STATSTG {
   CLSID clsid{};
 };
 
-class ISequentialStream : public IUnknown {
+class PLAT_API ISequentialStream : public IUnknown {
  public:
   virtual HRESULT Read(void* buffer, ULONG count, ULONG* read) = 0;
   virtual HRESULT Write(const void* buffer, ULONG count, ULONG* written) = 0;
@@ -83,7 +84,7 @@ class ISequentialStream : public IUnknown {
   ~ISequentialStream() override = default;
 };
 
-class IStream : public ISequentialStream {
+class PLAT_API IStream : public ISequentialStream {
  public:
   // A position before the start is STG_E_INVALIDFUNCTION, position unchanged.
   virtual HRESULT Seek(LONGLONG move, DWORD origin, ULONGLONG* newPosition) = 0;
@@ -95,7 +96,7 @@ class IStream : public ISequentialStream {
   ~IStream() override = default;
 };
 
-class ILockBytes : public IUnknown {
+class PLAT_API ILockBytes : public IUnknown {
  public:
   virtual HRESULT ReadAt(ULONGLONG offset, void* buffer, ULONG count, ULONG* read) = 0;
   virtual HRESULT WriteAt(ULONGLONG offset, const void* buffer, ULONG count, ULONG* written) = 0;
@@ -107,7 +108,7 @@ class ILockBytes : public IUnknown {
   ~ILockBytes() override = default;
 };
 
-class IStorage : public IUnknown {
+class PLAT_API IStorage : public IUnknown {
  public:
   // A new stream (STGM_CREATE replaces one of that name; without it an
   // existing element is STG_E_FILEALREADYEXISTS). Names are 1 to 31
@@ -136,28 +137,28 @@ using LPLOCKBYTES = ILockBytes*;
 
 // Lock bytes on a global memory block (a new one when `block` is null). With
 // `deleteOnRelease` the block is freed with the object.
-HRESULT CreateILockBytesOnHGlobal(HGLOBAL block, BOOL deleteOnRelease, ILockBytes** lockBytes);
+PLAT_API HRESULT CreateILockBytesOnHGlobal(HGLOBAL block, BOOL deleteOnRelease, ILockBytes** lockBytes);
 // The block under lock bytes made by CreateILockBytesOnHGlobal.
-HRESULT GetHGlobalFromILockBytes(ILockBytes* lockBytes, HGLOBAL* block);
+PLAT_API HRESULT GetHGlobalFromILockBytes(ILockBytes* lockBytes, HGLOBAL* block);
 // A new, empty compound file on the lock bytes.
-HRESULT StgCreateDocfileOnILockBytes(ILockBytes* lockBytes, DWORD mode, DWORD reserved, IStorage** storage);
+PLAT_API HRESULT StgCreateDocfileOnILockBytes(ILockBytes* lockBytes, DWORD mode, DWORD reserved, IStorage** storage);
 // The compound file held by the lock bytes; STG_E_INVALIDHEADER when they do
 // not hold one that reads whole.
-HRESULT StgOpenStorageOnILockBytes(ILockBytes* lockBytes, IStorage* priority, DWORD mode, void* exclude,
+PLAT_API HRESULT StgOpenStorageOnILockBytes(ILockBytes* lockBytes, IStorage* priority, DWORD mode, void* exclude,
                                    DWORD reserved, IStorage** storage);
-HRESULT WriteClassStg(IStorage* storage, REFCLSID clsid);
+PLAT_API HRESULT WriteClassStg(IStorage* storage, REFCLSID clsid);
 
 namespace plat {
 // The compound file a storage of this platform holds now (what its Commit
 // would write), for files and for other readers; E_INVALIDARG for a storage
 // of another kind.
-HRESULT CompoundFileBytes(IStorage* storage, std::vector<BYTE>* bytes);
+PLAT_API HRESULT CompoundFileBytes(IStorage* storage, std::vector<BYTE>* bytes);
 }  // namespace plat
-HRESULT ReadClassStg(IStorage* storage, CLSID* clsid);
+PLAT_API HRESULT ReadClassStg(IStorage* storage, CLSID* clsid);
 
 // A CFile over a stream, for archives. Failures of the stream are thrown as
 // CFileException.
-class COleStreamFile : public CFile {
+class PLAT_API COleStreamFile : public CFile {
   DECLARE_DYNAMIC(COleStreamFile)
  public:
   // Takes a reference on `stream` (when given).

@@ -3,12 +3,13 @@
 // through the installed backend.
 #pragma once
 
+#include "plat/export.h"
 #include "plat/uidefs.h"
 
 // The high bit is set while the key is down (VK_SHIFT, VK_CONTROL, ...).
-SHORT GetKeyState(int virtualKey);
-SHORT GetAsyncKeyState(int virtualKey);
+PLAT_API SHORT GetKeyState(int virtualKey);
+PLAT_API SHORT GetAsyncKeyState(int virtualKey);
 // A system metric (SM_CXFRAME, SM_CXDOUBLECLK, ...); 0 for an unknown index.
-int GetSystemMetrics(int index);
+PLAT_API int GetSystemMetrics(int index);
 // Sounds the beep of the given kind (MB_OK: the default system sound).
-BOOL MessageBeep(UINT type);
+PLAT_API BOOL MessageBeep(UINT type);

@@ -3,6 +3,8 @@
 // `long` is 64 bits on this platform.
 #pragma once
 
+#include "plat/export.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -33,19 +35,19 @@ using LRESULT = std::intptr_t;
 #define FALSE 0
 #endif
 
-struct RECT {
+struct PLAT_API RECT {
   LONG left;
   LONG top;
   LONG right;
   LONG bottom;
 };
 
-struct POINT {
+struct PLAT_API POINT {
   LONG x;
   LONG y;
 };
 
-struct SIZE {
+struct PLAT_API SIZE {
   LONG cx;
   LONG cy;
 };

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "plat/export.h"
 #include "plat/types.h"
 
 // A window as the platform knows it: an opaque handle (the window's record in
@@ -23,7 +24,7 @@ using UINT_PTR = std::uintptr_t;
 using INT_PTR = std::intptr_t;
 
 // One queued message.
-struct MSG {
+struct PLAT_API MSG {
   HWND hwnd = nullptr;
   UINT message = 0;
   WPARAM wParam = 0;
@@ -34,7 +35,7 @@ struct MSG {
 using LPMSG = MSG*;
 
 // What a window is told when it is created.
-struct CREATESTRUCT {
+struct PLAT_API CREATESTRUCT {
   LPVOID lpCreateParams = nullptr;
   HWND hwndParent = nullptr;
   int cy = 0;

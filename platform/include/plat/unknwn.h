@@ -2,6 +2,7 @@
 // factory answers, with the declaration macros that interface definitions use.
 #pragma once
 
+#include "plat/export.h"
 #include "plat/guid.h"
 #include "plat/types.h"
 
@@ -12,12 +13,12 @@
 #define STDMETHODIMP_(type) type
 #define PURE = 0
 
-extern const IID IID_IUnknown;      // {00000000-0000-0000-C000-000000000046}
-extern const IID IID_IClassFactory;  // {00000001-0000-0000-C000-000000000046}
+extern PLAT_API const IID IID_IUnknown;       // {00000000-0000-0000-C000-000000000046}
+extern PLAT_API const IID IID_IClassFactory;  // {00000001-0000-0000-C000-000000000046}
 
 // The base of every interface. Objects are never deleted through an interface:
 // the last Release destroys them, so the destructor is protected.
-class IUnknown {
+class PLAT_API IUnknown {
  public:
   // Gives the interface `iid` with one reference added, or sets *object to
   // null and returns E_NOINTERFACE.
@@ -33,7 +34,7 @@ class IUnknown {
   virtual ~IUnknown();
 };
 
-class IClassFactory : public IUnknown {
+class PLAT_API IClassFactory : public IUnknown {
  public:
   // Creates an object of the factory's class and gives its interface `iid`.
   // With an `outer` object (aggregation) `iid` must be IID_IUnknown, and the

@@ -17,13 +17,14 @@
 // Defined in the platform's OpenGL library (Tarn::plat_gl, which links OSMesa).
 #pragma once
 
+#include "plat/export.h"
 #include "plat/gdi.h"
 #include "plat/types.h"
 
 struct HGLRC__;
 using HGLRC = HGLRC__*;
 
-struct PIXELFORMATDESCRIPTOR {
+struct PLAT_GL_API PIXELFORMATDESCRIPTOR {
   WORD nSize;
   WORD nVersion;
   DWORD dwFlags;
@@ -70,26 +71,26 @@ constexpr BYTE PFD_TYPE_COLORINDEX = 1;
 constexpr BYTE PFD_MAIN_PLANE = 0;
 
 // The best format of the DC for the request (1-based), 0 when the DC can take none.
-int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request);
+PLAT_GL_API int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request);
 // Sets the DC's format: FALSE when the DC cannot take it, or when a window
 // already has another one.
-BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* request);
+PLAT_GL_API BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* request);
 // The DC's format, 0 when none is set.
-int GetPixelFormat(HDC dc);
+PLAT_GL_API int GetPixelFormat(HDC dc);
 // Fills `descriptor` (when given and `size` is enough) with format `format`;
 // returns the number of formats, 0 for a format out of range.
-int DescribePixelFormat(HDC dc, int format, UINT size, LPPIXELFORMATDESCRIPTOR descriptor);
+PLAT_GL_API int DescribePixelFormat(HDC dc, int format, UINT size, LPPIXELFORMATDESCRIPTOR descriptor);
 
 // A rendering context for the DC's pixel format; nullptr when the DC has none
 // or OpenGL cannot make one.
-HGLRC wglCreateContext(HDC dc);
+PLAT_GL_API HGLRC wglCreateContext(HDC dc);
 // Deletes a context (released first when it is current).
-BOOL wglDeleteContext(HGLRC context);
+PLAT_GL_API BOOL wglDeleteContext(HGLRC context);
 // Makes the context current with the DC (their formats must match), or, with
 // a null context, releases the current one. FALSE on failure, the previous
 // context then being released.
-BOOL wglMakeCurrent(HDC dc, HGLRC context);
-HGLRC wglGetCurrentContext();
-HDC wglGetCurrentDC();
+PLAT_GL_API BOOL wglMakeCurrent(HDC dc, HGLRC context);
+PLAT_GL_API HGLRC wglGetCurrentContext();
+PLAT_GL_API HDC wglGetCurrentDC();
 // Shows the back buffer of a double-buffered format in the DC's surface.
-BOOL SwapBuffers(HDC dc);
+PLAT_GL_API BOOL SwapBuffers(HDC dc);

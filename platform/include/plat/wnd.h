@@ -15,6 +15,7 @@
 
 #include "plat/cmdtarget.h"
 #include "plat/cstring.h"
+#include "plat/export.h"
 #include "plat/msgmap.h"
 #include "plat/msgqueue.h"
 #include "plat/rect.h"
@@ -25,13 +26,13 @@ class CDC;
 class CFrameWnd;
 namespace plat::detail {
 // Tells a window's object that the window is gone (calls PostNcDestroy).
-void NotifyDestroyed(CWnd* wnd);
+PLAT_API void NotifyDestroyed(CWnd* wnd);
 }  // namespace plat::detail
 
 // Scroll messages name the scroll bar or slider that sent them as a window.
 using CScrollBar = CWnd;
 
-class CWnd : public CCmdTarget {
+class PLAT_API CWnd : public CCmdTarget {
   DECLARE_DYNAMIC(CWnd)
 
  public:
@@ -182,42 +183,42 @@ class CWnd : public CCmdTarget {
 };
 
 // Window functions on handles.
-BOOL IsWindow(HWND window);
-BOOL DestroyWindow(HWND window);
-HWND GetFocus();
+PLAT_API BOOL IsWindow(HWND window);
+PLAT_API BOOL DestroyWindow(HWND window);
+PLAT_API HWND GetFocus();
 // Moves the keyboard focus: WM_KILLFOCUS to the old window, then WM_SETFOCUS to
 // the new one; returns the old window.
-HWND SetFocus(HWND window);
-HWND GetCapture();
-HWND SetCapture(HWND window);
-BOOL ReleaseCapture();
-BOOL EnableWindow(HWND window, BOOL enable);
-BOOL IsWindowEnabled(HWND window);
-BOOL IsWindowVisible(HWND window);
-BOOL ShowWindow(HWND window, int command);
-BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
-BOOL ValidateRect(HWND window, const RECT* rect);
-BOOL UpdateWindow(HWND window);
-BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL erase);
-HWND GetParent(HWND window);
+PLAT_API HWND SetFocus(HWND window);
+PLAT_API HWND GetCapture();
+PLAT_API HWND SetCapture(HWND window);
+PLAT_API BOOL ReleaseCapture();
+PLAT_API BOOL EnableWindow(HWND window, BOOL enable);
+PLAT_API BOOL IsWindowEnabled(HWND window);
+PLAT_API BOOL IsWindowVisible(HWND window);
+PLAT_API BOOL ShowWindow(HWND window, int command);
+PLAT_API BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+PLAT_API BOOL ValidateRect(HWND window, const RECT* rect);
+PLAT_API BOOL UpdateWindow(HWND window);
+PLAT_API BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL erase);
+PLAT_API HWND GetParent(HWND window);
 // FALSE for a window that is not live (the point is left as it was).
-BOOL ClientToScreen(HWND window, LPPOINT point);
-BOOL ScreenToClient(HWND window, LPPOINT point);
-HWND GetDlgItem(HWND dialog, int id);
-int GetDlgCtrlID(HWND window);
-BOOL SetWindowText(HWND window, LPCSTR text);
-CString GetWindowText(HWND window);
+PLAT_API BOOL ClientToScreen(HWND window, LPPOINT point);
+PLAT_API BOOL ScreenToClient(HWND window, LPPOINT point);
+PLAT_API HWND GetDlgItem(HWND dialog, int id);
+PLAT_API int GetDlgCtrlID(HWND window);
+PLAT_API BOOL SetWindowText(HWND window, LPCSTR text);
+PLAT_API CString GetWindowText(HWND window);
 
 namespace plat {
 // The window's class name ("EDIT", "BUTTON", ...; "" for plain windows).
-const char* WindowClassName(HWND window);
+PLAT_API const char* WindowClassName(HWND window);
 // The child windows in creation order (which is the dialog tab order).
-std::vector<HWND> ChildWindows(HWND window);
+PLAT_API std::vector<HWND> ChildWindows(HWND window);
 // Sends a notification (WM_COMMAND with the control's id and the code) to the
 // control's parent.
-void NotifyParent(HWND control, WORD code);
+PLAT_API void NotifyParent(HWND control, WORD code);
 // The window and its children, created from the given parameters without a
 // CWnd; the class's behaviour answers its messages.
-HWND CreateWindowHandle(LPCSTR className, LPCSTR text, DWORD style, const RECT& rect, HWND parent,
+PLAT_API HWND CreateWindowHandle(LPCSTR className, LPCSTR text, DWORD style, const RECT& rect, HWND parent,
                         UINT id);
 }  // namespace plat

@@ -1,11 +1,14 @@
 // The records behind GDI handles (device contexts, bitmaps, palettes) and the
 // pixel surface they draw into. Private to the platform; the OpenGL binding
-// (platform/src/gl) renders into these surfaces too.
+// (platform/src/gl) and the GUI backend (platform/backends/qt), libraries of
+// their own, use these surfaces too, so what they call here is exported
+// (PLAT_API) though never installed.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "plat/export.h"
 #include "plat/gdi.h"
 #include "plat/rect.h"
 
@@ -16,7 +19,7 @@ struct EmfRecording;
 // A block of pixels: rows top-down, 4-byte aligned; 24 bits (blue, green,
 // red) or 32 bits (blue, green, red, unused) per pixel; 1 bit only for the
 // one-pixel stock bitmap of memory DCs.
-struct Surface {
+struct PLAT_API Surface {
   int width = 0;
   int height = 0;
   int bitsPixel = 32;
@@ -49,47 +52,47 @@ constexpr int kMaxSurfaceSide = 16384;
 
 // The client surface of a live window, sized to its client area (reallocated,
 // black, when the size changed); nullptr for a window that is not live.
-std::shared_ptr<Surface> WindowSurface(HWND window);
+PLAT_API std::shared_ptr<Surface> WindowSurface(HWND window);
 
 enum class GdiKind { bitmap, palette, pen, brush };
 
 // The kind of a live GDI object (the stock bitmap included), or false for
 // anything else.
-bool GdiObjectKind(HGDIOBJ object, GdiKind* kind);
+PLAT_API bool GdiObjectKind(HGDIOBJ object, GdiKind* kind);
 // New registered objects; nullptr when the bitmap's size is out of range.
-HBITMAP NewBitmap(int width, int height, int bitsPixel);
-HPALETTE NewPalette(std::vector<PALETTEENTRY> entries);
-HPEN NewPen(bool null, COLORREF colour);
-HBRUSH NewBrush(bool null, COLORREF colour);
+PLAT_API HBITMAP NewBitmap(int width, int height, int bitsPixel);
+PLAT_API HPALETTE NewPalette(std::vector<PALETTEENTRY> entries);
+PLAT_API HPEN NewPen(bool null, COLORREF colour);
+PLAT_API HBRUSH NewBrush(bool null, COLORREF colour);
 // Gives a new DC the stock pen and brush; lets a DC that goes drop its
 // selections.
-void SelectDefaultDrawingObjects(HDC dc);
-void ReleaseDrawingObjects(HDC dc);
+PLAT_API void SelectDefaultDrawingObjects(HDC dc);
+PLAT_API void ReleaseDrawingObjects(HDC dc);
 // Whether `object` is one of the stock pens and brushes, and which kind.
-bool StockDrawingKind(HGDIOBJ object, GdiKind* kind);
+PLAT_API bool StockDrawingKind(HGDIOBJ object, GdiKind* kind);
 
 }  // namespace plat
 
-struct HBITMAP__ {
+struct PLAT_API HBITMAP__ {
   std::shared_ptr<plat::Surface> surface = std::make_shared<plat::Surface>();
   HDC selectedInto = nullptr;
   bool stock = false;
 };
 
-struct HPALETTE__ {
+struct PLAT_API HPALETTE__ {
   std::vector<PALETTEENTRY> entries;
 };
 
 // A pen or a brush: a colour, or nothing at all (the null pen, the hollow
 // brush). Counted while selected into DCs, so that it is not deleted under them.
-struct HPEN__ {
+struct PLAT_API HPEN__ {
   bool null = false;
   COLORREF colour = 0;
   bool stock = false;
   int selections = 0;
 };
 
-struct HBRUSH__ {
+struct PLAT_API HBRUSH__ {
   bool null = false;
   COLORREF colour = 0;
   bool stock = false;
@@ -97,7 +100,7 @@ struct HBRUSH__ {
 };
 
 // What a DC draws into and how it maps coordinates.
-struct HDC__ {
+struct PLAT_API HDC__ {
   enum class Kind { screen, window, memory, printer, metafile };
   Kind kind = Kind::screen;
   HWND window = nullptr;                    // window DCs
@@ -130,27 +133,27 @@ struct HDC__ {
 namespace plat {
 
 // True while the DC exists.
-bool IsLiveDC(HDC dc);
+PLAT_API bool IsLiveDC(HDC dc);
 // The surface a DC draws into now (nullptr for the screen DC); flushed of
 // pending rendering when `forRead`.
-Surface* DCSurface(HDC dc, bool forRead);
+PLAT_API Surface* DCSurface(HDC dc, bool forRead);
 // The same surface, shared (kept alive by the holder).
-std::shared_ptr<Surface> SharedDCSurface(HDC dc);
+PLAT_API std::shared_ptr<Surface> SharedDCSurface(HDC dc);
 // The one-pixel monochrome bitmap that a new memory DC holds.
-HBITMAP StockBitmap();
+PLAT_API HBITMAP StockBitmap();
 // The pixel format slot of a DC: its window's for a window DC, its own otherwise.
-int* PixelFormatSlot(HDC dc);
+PLAT_API int* PixelFormatSlot(HDC dc);
 // Logical to device and back for one point.
-POINT ToDevice(HDC dc, POINT logical);
-POINT ToLogical(HDC dc, POINT device);
+PLAT_API POINT ToDevice(HDC dc, POINT logical);
+PLAT_API POINT ToLogical(HDC dc, POINT device);
 // Recomputes the extents of a fixed mapping mode from the device's size.
-void ApplyFixedMapping(HDC dc);
+PLAT_API void ApplyFixedMapping(HDC dc);
 
 // Metafile DCs (metafile.cpp): the records of mapping changes and of raster
 // images put into the DC. The device rectangle is where the image lands on
 // the reference device; the pixels are 24-bit bottom-up rows.
-void RecordMapping(HDC dc, DWORD type, LONG x, LONG y);
-void RecordImage(HDC dc, const RECT& logical, const RECT& device, int width, int height,
+PLAT_API void RecordMapping(HDC dc, DWORD type, LONG x, LONG y);
+PLAT_API void RecordImage(HDC dc, const RECT& logical, const RECT& device, int width, int height,
                  const std::vector<BYTE>& bottomUpRows);
 
 }  // namespace plat

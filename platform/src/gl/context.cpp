@@ -1,10 +1,14 @@
-// Rendering contexts over OSMesa: each context renders into its own
-// blue-green-red-alpha buffer, bottom-up, of the size of the surface it is
-// current with; the buffer is loaded from the surface when the context is
-// made current and written back to it (rows top-down, at the surface's depth)
+// Rendering contexts over OSMesa. A single-buffered context on a 32-bit
+// bitmap or page renders straight into the surface's memory: OpenGL's picture
+// reaches the surface's rows when the rendering is finished (glFlush,
+// glFinish), with no copy of ours. Any other context renders into a buffer of
+// its own, top-down, 32 bits a pixel, loaded from the surface when the
+// context is made current and written back to it (at the surface's depth)
 // when the surface is read, when the context is released and at SwapBuffers.
-// A context made for a window that the backend shows with the display's
-// OpenGL draws through the backend's drawable instead.
+// Windows always take their own buffer: their surface is reallocated when
+// the window changes size. A context made for a window that the backend
+// shows with the display's OpenGL draws through the backend's drawable
+// instead.
 #include "plat/wgl.h"
 
 #include <GL/gl.h>
@@ -27,7 +31,8 @@ struct HGLRC__ {
   HWND window = nullptr;                    // the window of `display`
   int format = 0;
   bool doubleBuffered = false;
-  std::vector<BYTE> buffer;  // width x height x 4, bottom-up
+  std::vector<BYTE> buffer;  // width x height x 4, top-down; empty when rendering in place
+  bool inPlace = false;      // rendering into the surface's own memory
   int width = 0;
   int height = 0;
   HDC dc = nullptr;                         // while current
@@ -46,14 +51,19 @@ thread_local HGLRC t_current = nullptr;
 
 bool IsLiveContext(HGLRC context) { return context && LiveContexts().count(context); }
 
-// Surface rows (top-down, 24 or 32 bits) into the buffer (bottom-up, 32 bits).
+// The surface into the buffer, so that a picture left undrawn stores back
+// unchanged.
 void LoadBuffer(HGLRC c) {
   const Surface& s = *c->surface;
-  const int bpp = s.BytesPerPixel();
+  const size_t rowBytes = static_cast<size_t>(s.width) * 4;
   for (int y = 0; y < s.height; ++y) {
     const BYTE* src = s.Row(y);
-    BYTE* dst = c->buffer.data() + static_cast<size_t>(s.height - 1 - y) * static_cast<size_t>(s.width) * 4;
-    for (int x = 0; x < s.width; ++x, src += bpp, dst += 4) {
+    BYTE* dst = c->buffer.data() + static_cast<size_t>(y) * rowBytes;
+    if (s.bitsPixel == 32) {
+      std::memcpy(dst, src, rowBytes);
+      continue;
+    }
+    for (int x = 0; x < s.width; ++x, src += 3, dst += 4) {
       dst[0] = src[0];
       dst[1] = src[1];
       dst[2] = src[2];
@@ -65,19 +75,31 @@ void LoadBuffer(HGLRC c) {
 // The buffer back into the surface, after the rendering has finished.
 void StoreBuffer(HGLRC c) {
   glFinish();
+  if (c->inPlace) return;  // OpenGL wrote the surface's rows itself
   Surface& s = *c->surface;
   if (s.width != c->width || s.height != c->height) return;  // resized meanwhile: a new bind follows
-  const int bpp = s.BytesPerPixel();
+  const size_t rowBytes = static_cast<size_t>(s.width) * 4;
   for (int y = 0; y < s.height; ++y) {
-    const BYTE* src = c->buffer.data() + static_cast<size_t>(s.height - 1 - y) * static_cast<size_t>(s.width) * 4;
+    const BYTE* src = c->buffer.data() + static_cast<size_t>(y) * rowBytes;
     BYTE* dst = s.Row(y);
-    for (int x = 0; x < s.width; ++x, src += 4, dst += bpp) {
+    if (s.bitsPixel == 32) {
+      std::memcpy(dst, src, rowBytes);
+      continue;
+    }
+    for (int x = 0; x < s.width; ++x, src += 4, dst += 3) {
       dst[0] = src[0];
       dst[1] = src[1];
       dst[2] = src[2];
-      if (bpp == 4) dst[3] = 0;
     }
   }
+}
+
+// Whether the context can render straight into the surface: one buffer (the
+// surface is the picture), 32 bits a pixel as OpenGL writes them, and a
+// surface that keeps its memory for as long as the context is bound to it.
+bool RendersInPlace(HDC dc, HGLRC c, const Surface& surface) {
+  return !c->doubleBuffered && surface.bitsPixel == 32 && dc->kind != HDC__::Kind::window &&
+         surface.stride == surface.width * 4;
 }
 
 void FlushSurface(Surface* /*surface*/, void* data) {
@@ -120,21 +142,32 @@ bool Bind(HDC dc, HGLRC c) {
   if (c->display) return BindDisplay(dc, c);
   auto surface = SharedDCSurface(dc);
   if (!surface || surface->bitsPixel == 1) return false;
-  try {
-    c->buffer.assign(static_cast<size_t>(surface->width) * static_cast<size_t>(surface->height) * 4, 0);
-  } catch (const std::bad_alloc&) {
-    return false;
+  c->inPlace = RendersInPlace(dc, c, *surface);
+  BYTE* pixels = nullptr;
+  if (c->inPlace) {
+    c->buffer = std::vector<BYTE>();
+    pixels = surface->bits.data();
+  } else {
+    try {
+      c->buffer.resize(static_cast<size_t>(surface->width) * static_cast<size_t>(surface->height) * 4);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    pixels = c->buffer.data();
   }
   c->width = surface->width;
   c->height = surface->height;
   c->surface = surface;
   c->dc = dc;
-  LoadBuffer(c);
-  if (!OSMesaMakeCurrent(c->osmesa, c->buffer.data(), GL_UNSIGNED_BYTE, c->width, c->height)) {
+  if (!c->inPlace) LoadBuffer(c);
+  if (!OSMesaMakeCurrent(c->osmesa, pixels, GL_UNSIGNED_BYTE, c->width, c->height)) {
     c->surface.reset();
     c->dc = nullptr;
     return false;
   }
+  // Rows top-down, as the surface holds them.
+  OSMesaPixelStore(OSMESA_Y_UP, 0);
+  OSMesaPixelStore(OSMESA_ROW_LENGTH, c->width);
   if (!c->doubleBuffered) {
     surface->flush = FlushSurface;
     surface->flushData = c;

@@ -2,6 +2,8 @@
 // each lookup, and the handle-based calls on it.
 #include "plat/registry.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -57,10 +59,8 @@ void ReadLine(std::string_view line, Entries& entries) {
   entries[key] = std::string(Trim(line.substr(eq + 1)));
 }
 
-Entries ReadRegistry() {
-  Entries entries;
-  const std::string path = RegistryPath();
-  if (path.empty()) return entries;
+void ReadFile(const std::string& path, Entries& entries) {
+  if (path.empty()) return;
   std::ifstream in(path, std::ios::binary);
   std::string line;
   bool first = true;
@@ -70,6 +70,14 @@ Entries ReadRegistry() {
     first = false;
     ReadLine(text, entries);
   }
+}
+
+// $TARN_REGISTRY alone when it is set; otherwise the installed file, then
+// the user's, whose lines win.
+Entries ReadRegistry() {
+  Entries entries;
+  if (const char* file = std::getenv("TARN_REGISTRY"); !file || !*file) ReadFile(InstalledRegistryPath(), entries);
+  ReadFile(RegistryPath(), entries);
   return entries;
 }
 
@@ -117,6 +125,15 @@ std::string RegistryPath() {
   if (const char* file = std::getenv("TARN_REGISTRY"); file && *file) return file;
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.config/tarn/registry";
   return {};
+}
+
+std::string InstalledRegistryPath() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<const void*>(&InstalledRegistryPath), &info) || !info.dli_fname) return {};
+  const std::string library = info.dli_fname;
+  const std::size_t slash = library.rfind('/');
+  if (library.empty() || library.front() != '/' || slash == std::string::npos) return {};
+  return library.substr(0, slash) + "/tarn/registry";
 }
 
 bool RegQueryValue(const char* key, CString& value) {

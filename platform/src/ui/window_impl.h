@@ -1,12 +1,15 @@
 // The window system's record of a window (what HWND points to), the behaviour
 // of the built-in window classes, and the helpers that the window, dialog and
-// control sources share. Private to the platform library.
+// control sources share. Private to the platform library; what the GUI
+// backend (platform/backends/qt, a library of its own) calls here is exported
+// (PLAT_API) though never installed.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "plat/export.h"
 #include "plat/rect.h"
 #include "plat/uidefs.h"
 
@@ -18,7 +21,7 @@ struct Surface;
 
 // The behaviour of a built-in window class (the controls): its default
 // procedure for the messages that the window's CWnd does not handle.
-class WindowClass {
+class PLAT_API WindowClass {
  public:
   virtual ~WindowClass() = default;
   // True when the class handled the message (its result in *result).
@@ -27,11 +30,11 @@ class WindowClass {
 
 // The behaviour of the built-in class `className` (case-insensitive), or
 // nullptr for a plain window. Defined with the controls.
-std::unique_ptr<WindowClass> CreateWindowClass(const char* className);
+PLAT_API std::unique_ptr<WindowClass> CreateWindowClass(const char* className);
 
 }  // namespace plat
 
-struct HWND__ {
+struct PLAT_API HWND__ {
   ~HWND__();
 
   CWnd* wnd = nullptr;                 // receives the messages; may be null
@@ -57,38 +60,38 @@ struct HWND__ {
 namespace plat {
 
 // True while the window exists (created and not destroyed).
-bool IsLive(HWND window);
+PLAT_API bool IsLive(HWND window);
 // True when the window is of the class (names compare without regard to ASCII case).
-bool HasClass(HWND window, const char* className);
+PLAT_API bool HasClass(HWND window, const char* className);
 // A new window record, registered and linked to its parent; no message is sent.
-HWND NewWindow(const char* className, const char* text, DWORD style, const RECT& rect, HWND parent,
+PLAT_API HWND NewWindow(const char* className, const char* text, DWORD style, const RECT& rect, HWND parent,
                UINT id);
 // Sends WM_CREATE and WM_SIZE; false (and the window destroyed) when WM_CREATE refused.
-bool AnnounceCreation(HWND window, void* createParams);
+PLAT_API bool AnnounceCreation(HWND window, void* createParams);
 // The default procedure: the class's behaviour, then the generic one (text, close).
-LRESULT DefaultWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+PLAT_API LRESULT DefaultWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Stores a window's text and tells the backend.
-void StoreWindowText(HWND window, const std::string& text);
+PLAT_API void StoreWindowText(HWND window, const std::string& text);
 // Makes `wrapper` the owned object that receives the window's messages.
-void AdoptWrapper(HWND window, std::unique_ptr<CWnd> wrapper);
+PLAT_API void AdoptWrapper(HWND window, std::unique_ptr<CWnd> wrapper);
 // Drops the queued messages of a window (it is being destroyed).
-void DropQueuedMessages(HWND window);
+PLAT_API void DropQueuedMessages(HWND window);
 // A shown window with an invalid region, for which WM_PAINT is waiting: the
 // window `filter` itself, or any such window when it is null; else null.
-HWND WindowToPaint(HWND filter);
+PLAT_API HWND WindowToPaint(HWND filter);
 // Clears the focus and capture that a destroyed window held, without messages.
-void ForgetFocusAndCapture(HWND window);
+PLAT_API void ForgetFocusAndCapture(HWND window);
 
 // The message being handled by a CWnd (for CWnd::Default).
-struct CurrentMessage {
+struct PLAT_API CurrentMessage {
   HWND window;
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
 };
-const CurrentMessage* TopMessage();
+PLAT_API const CurrentMessage* TopMessage();
 // Hands a message to the window's CWnd (keeping the current message), or to
 // the default procedure when it has none.
-LRESULT CallWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+PLAT_API LRESULT CallWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace plat

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "plat/types.h"
+#include "tarn/t3d_db_export.h"
 
 class CArchive;
 class CTarnRenderEnv;
@@ -39,7 +40,7 @@ constexpr DWORD T3D_DRAW_CONTENT_ONLY = 0x3F;
 // failed allocation inside a record CMemoryException); the partial database
 // is freed first. The archive is left after the end record, or where the
 // records stopped.
-void* T3dDbRead(CArchive& ar);
+T3D_DB_API void* T3dDbRead(CArchive& ar);
 
 // Binds the materials, lights and grids that the stream recorded by
 // reference to the members of `env` with those identities (each holding one
@@ -47,7 +48,7 @@ void* T3dDbRead(CArchive& ar);
 // the first T3dDbDraw. A reference that `env` lacks is traced (it comes from
 // the file, so it is no caller error) and plays as null; with a null `env`
 // every reference plays as null.
-void T3dDbResolve(void* db, CTarnRenderEnv* env);
+T3D_DB_API void T3dDbResolve(void* db, CTarnRenderEnv* env);
 
 // Makes each node's device call, in stream order, skipping those that
 // `flags` suppresses. Device results do not change what is played; the
@@ -57,11 +58,11 @@ void T3dDbResolve(void* db, CTarnRenderEnv* env);
 // caller errors (plat::FileContentScope). A scene or an update that the
 // playback opened (its flags did not suppress them) and the stream left open
 // is ended after the last record, so the device is left as it was found.
-void T3dDbDraw(void* db, IRenderDevX* device, DWORD flags);
+T3D_DB_API void T3dDbDraw(void* db, IRenderDevX* device, DWORD flags);
 
 // The number of calls of the last T3dDbDraw of `db` that the device refused.
-DWORD T3dDbRefusedCalls(void* db);
+T3D_DB_API DWORD T3dDbRefusedCalls(void* db);
 
 // Destroys the database: the objects and buffers it read, and the references
 // it resolved. A null pointer does nothing.
-void T3dDbDelete(void* db);
+T3D_DB_API void T3dDbDelete(void* db);

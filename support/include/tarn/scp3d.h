@@ -16,6 +16,7 @@
 #include "plat/types.h"
 #include "tarn/geometry.h"
 #include "tarn/material.h"
+#include "tarn/scp3d_export.h"
 
 class CArchive;
 class CDataExchange;
@@ -49,8 +50,8 @@ using S3dLinearKeypadFn = int (*)(float*, char const*, float*, float*, S3dLinear
 // The default units, 1 to 9; 8 (metres) each time the library is loaded. A
 // value outside 1..9 is a caller error that is still stored: lengths are then
 // written as empty texts and unsuffixed input is taken as metres.
-void S3dDefaultUnits(int units);
-int S3dDefaultUnits();
+SCP3D_API void S3dDefaultUnits(int units);
+SCP3D_API int S3dDefaultUnits();
 
 // The length in the default units, with TarnConfig's float places (at most 9)
 // for the decimal forms and sixteenths, reduced, for the fractional ones. The
@@ -59,7 +60,7 @@ int S3dDefaultUnits();
 // front of the first number; a fractional form that rounds to zero shows none.
 // Inches are rounded on their own, so a length just below a whole number of
 // feet can show 12 inches.
-char const* S3dLinearOut(float metres);
+SCP3D_API char const* S3dLinearOut(float metres);
 
 // Reads a length: a number with an optional whole-and-fraction part ("5·3/8",
 // "5-3/8") or a plain fraction ("3/8"), and a unit: " (inches), ' (feet, with
@@ -70,31 +71,31 @@ char const* S3dLinearOut(float metres);
 // to <length>" and returns 0, `metres` keeping what was read. `format` is not
 // used: the message shows the length with S3dLinearOut. What S3dLinearOut
 // writes of a finite length reads back.
-int S3dLinearIn(float& metres, char const* text, char const* (*format)(float));
+SCP3D_API int S3dLinearIn(float& metres, char const* text, char const* (*format)(float));
 
 // The float keypad of the core library, given these five arguments unchanged:
 // it shows and reads plain metres. `value` must not be null (a caller error:
 // IDCANCEL at once). Returns IDOK or IDCANCEL.
-int S3dLinearKeypad(float* value, char const* title, float* reset, float* defaultValue,
+SCP3D_API int S3dLinearKeypad(float* value, char const* title, float* reset, float* defaultValue,
                     S3dLinearValidateFn validate);
 
 // Exchange of an edit field that holds a length. Showing: the field gets
 // out(value). Reading: ok = in(value, text, out), the field is rewritten with
 // out(value), and a refused text fails the exchange (the dialog stays open on
 // the field). Null hooks stand for S3dLinearIn and S3dLinearOut.
-void S3dLinearDDX(CDataExchange* dx, UINT id, float& value, S3dLinearInFn in, S3dLinearOutFn out);
+SCP3D_API void S3dLinearDDX(CDataExchange* dx, UINT id, float& value, S3dLinearInFn in, S3dLinearOutFn out);
 
 // The "Dimensioning" dialog: the default units, TarnConfig's float places,
 // angle type and angle places, each chosen from a list. OK applies the four in
 // this order; Cancel changes nothing.
-void S3dLinearDialogue();
+SCP3D_API void S3dLinearDialogue();
 
 // Splits a line in place into tokens separated by blanks and tabs; a token in
 // double quotes may hold blanks. A line that starts with '#' is a comment. The
 // line ends at NUL, '\n' or '\r'. Returns the number of tokens stored in
 // `tokens`; when the line holds more than `max` (at least 1), a message box
 // says the input was truncated and `max` is returned.
-int S3dParse(char* line, char** tokens, int max);
+SCP3D_API int S3dParse(char* line, char** tokens, int max);
 
 // Reads one text line from a loading archive into `buffer` of `size` bytes:
 // '\n' ends the line and is not stored, '\r' is dropped; the buffer is always
@@ -103,19 +104,19 @@ int S3dParse(char* line, char** tokens, int max);
 // archive fails, and when the line does not fit: then a message box says so,
 // the buffer holds the first size - 1 characters and the archive stands after
 // them (so a buffer of one byte reads only empty lines).
-BOOL S3dGetString(CArchive& ar, char* buffer, int size);
+SCP3D_API BOOL S3dGetString(CArchive& ar, char* buffer, int size);
 
 // The angles x, y, z in degrees with m == identity, Rotate(0, x), Rotate(1, y),
 // Rotate(2, z); y in -90..90. When y is a quarter turn either way (gimbal
 // lock) z is 0 and x carries the whole turn about the remaining axis.
-void S3dDecomposeRotation(CXfm4x4f const& m, float& x, float& y, float& z);
+SCP3D_API void S3dDecomposeRotation(CXfm4x4f const& m, float& x, float& y, float& z);
 
 // The eight corners of the box minmax[0] (minimum) .. minmax[1] (maximum), and
 // four faces whose four corners, drawn as open polylines, cover the box's
 // twelve edges once each. Corner k takes x from the maximum for k = 1, 3, 5, 7,
 // y for k = 4..7, z for k = 2..5. The faces point into `corners`: 4 2 3 5,
 // 2 0 1 3, 0 6 7 1, 6 4 5 7.
-void S3dBuildMinMax(CPoint3f corners[8], CPoint3f* faces[4][4], CPoint3f const minmax[2]);
+SCP3D_API void S3dBuildMinMax(CPoint3f corners[8], CPoint3f* faces[4][4], CPoint3f const minmax[2]);
 
 // ---------------------------------------------------------------------------
 // Jacks
@@ -140,7 +141,7 @@ void S3dBuildMinMax(CPoint3f corners[8], CPoint3f* faces[4][4], CPoint3f const m
 // are caller errors (reported through ASSERT): the call is then ignored; it
 // returns the current transform (TrackStart with a bad handle: the given
 // one, and no drag starts).
-class CS3dJack {
+class SCP3D_API CS3dJack {
  public:
   // The handles, in handle order, and the axis each flag turns about.
   enum Handle : int { kCenter = 0, kFlagX = 1, kFlagY = 2, kFlagZ = 3 };
@@ -302,7 +303,7 @@ class CS3dJack {
 // turned. Ambient and directional lights draw nothing and are never hit; a
 // directional light's direction can still be typed in its dialog. A null
 // light counts as one of no kind.
-class CS3dLgtJack {
+class SCP3D_API CS3dLgtJack {
  public:
   static constexpr int kFigurePointCount = 8;
   // The unit cube, corners numbered as S3dBuildMinMax numbers them, and the

@@ -1,0 +1,248 @@
+// The OpenGL device's vertex batch: the passes of points, polylines and
+// polygons gathered into the device's own vertex arrays and drawn with
+// glDrawRangeElements (filled polygons, as triangles), glMultiDrawArrays
+// (outlines, vertex passes, line strips) and glDrawArrays (points).
+#include "tgl_batch.h"
+
+#include <algorithm>
+#include <new>
+#include <type_traits>
+
+namespace tgl {
+
+GLenum PassPrimitive(PassStyle::Kind kind) {
+  switch (kind) {
+    case PassStyle::kLineStrips: return GL_LINE_STRIP;
+    case PassStyle::kPoints: return GL_POINTS;
+    default: return GL_POLYGON;
+  }
+}
+
+void SetPassState(const PassStyle& style) {
+  switch (style.kind) {
+    case PassStyle::kFilledPolygons:
+      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+      break;
+    case PassStyle::kPolygonOutlines:
+      glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+      glPolygonOffset(-1.0f, -1.0f);
+      glEnable(GL_POLYGON_OFFSET_LINE);
+      break;
+    case PassStyle::kPolygonVertices:
+      glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
+      glPolygonOffset(-1.0f, -1.0f);
+      glEnable(GL_POLYGON_OFFSET_POINT);
+      break;
+    default:
+      break;
+  }
+  if (style.lit) {
+    glEnable(GL_LIGHTING);
+  } else {
+    glDisable(GL_LIGHTING);
+  }
+  glShadeModel(style.smooth ? GL_SMOOTH : GL_FLAT);
+}
+
+void ClearPassState(const PassStyle& style) {
+  if (style.kind == PassStyle::kPolygonOutlines) glDisable(GL_POLYGON_OFFSET_LINE);
+  if (style.kind == PassStyle::kPolygonVertices) glDisable(GL_POLYGON_OFFSET_POINT);
+}
+
+bool VertexBatch::Reserve(std::size_t vertices) {
+  if (capacity_ >= vertices) return true;
+  if (used_ != 0) return false;
+  try {
+    auto positions = std::make_unique<CPoint3f[]>(vertices);
+    auto normals = std::make_unique<CUnitV3f[]>(vertices);
+    auto colours = std::make_unique<CRGBf[]>(vertices);
+    auto indices = std::make_unique<GLuint[]>(3 * vertices);
+    auto runFirsts = std::make_unique<GLint[]>(vertices);
+    auto runCounts = std::make_unique<GLsizei[]>(vertices);
+    segments_.reserve(256);
+    positions_ = std::move(positions);
+    normals_ = std::move(normals);
+    colours_ = std::move(colours);
+    indices_ = std::move(indices);
+    runFirsts_ = std::move(runFirsts);
+    runCounts_ = std::move(runCounts);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  capacity_ = vertices;
+  return true;
+}
+
+VertexBatch::Segment* VertexBatch::SegmentFor(const PassStyle& style, Draws draws) {
+  if (!segments_.empty() && segments_.back().style == style && segments_.back().draws == draws) {
+    return &segments_.back();
+  }
+  try {
+    Segment segment;
+    segment.style = style;
+    segment.draws = draws;
+    segment.firstVertex = static_cast<std::uint32_t>(used_);
+    segment.firstIndex = static_cast<std::uint32_t>(indexCount_);
+    segment.firstRun = static_cast<std::uint32_t>(runCount_);
+    segments_.push_back(segment);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  return &segments_.back();
+}
+
+namespace {
+
+// The vertices of one pass as the immediate-mode calls would send them, each
+// with the attribute `Kept` (a normal or a colour) current at it; returns how
+// many points were not null.
+template <class Kept>
+std::size_t CopyVertices(int count, const CPoint3f* const* points, const CRGBf* const* colours,
+                         const CUnitV3f* const* normals, CurrentAttribs& at, CPoint3f* position, Kept* kept) {
+  std::size_t n = 0;
+  for (int i = 0; i < count; ++i) {
+    if (colours && colours[i]) {
+      at.colour = *colours[i];
+    } else {
+      colours = nullptr;
+    }
+    if (normals && normals[i]) {
+      at.normal = *normals[i];
+    } else {
+      normals = nullptr;
+    }
+    const CPoint3f* p = points[i];
+    if (!p) continue;
+    position[n] = *p;
+    if constexpr (std::is_same_v<Kept, CUnitV3f>) {
+      kept[n] = at.normal;
+    } else {
+      kept[n] = at.colour;
+    }
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+bool VertexBatch::Add(const PassStyle& style, int count, const CPoint3f* const* points, const CRGBf* const* colours,
+                      const CUnitV3f* const* normals, CurrentAttribs& current) {
+  if (count <= 0) return true;
+  const auto size = static_cast<std::size_t>(count);
+  // A pass of more vertices than a batch holds is a batch of its own, in
+  // arrays made large enough for it alone.
+  if (used_ + size > kMaxVertices && (!segments_.empty() || size <= kMaxVertices)) return false;
+  if (!Reserve(std::max(size, kMaxVertices))) return false;
+  // The vertices go behind those of the batch; they count only once kept.
+  const std::size_t first = used_;
+  CurrentAttribs at = current;
+  CPoint3f* position = positions_.get() + first;
+  const std::size_t n = style.lit
+                            ? CopyVertices(count, points, colours, normals, at, position, normals_.get() + first)
+                            : CopyVertices(count, points, colours, normals, at, position, colours_.get() + first);
+  // A polygon of fewer than 3 vertices and a line strip of fewer than 2 draw
+  // nothing; their vertices are not kept.
+  const std::size_t least =
+      style.kind == PassStyle::kPoints ? 1 : style.kind == PassStyle::kLineStrips ? 2 : 3;
+  if (n < least) {
+    current = at;
+    return true;
+  }
+  Draws draws = Draws::kRuns;
+  if (style.kind == PassStyle::kPoints) draws = Draws::kPoints;
+  if (style.kind == PassStyle::kFilledPolygons) draws = Draws::kIndexedTriangles;
+  Segment* segment = SegmentFor(style, draws);
+  if (!segment) return false;
+  switch (draws) {
+    case Draws::kIndexedTriangles: {
+      GLuint* index = indices_.get() + indexCount_;
+      const auto v0 = static_cast<GLuint>(first);
+      for (GLuint i = 0; i + 2 < n; ++i, index += 3) {
+        index[0] = v0 + i + 1;
+        index[1] = v0 + i + 2;
+        index[2] = v0;
+      }
+      indexCount_ += 3 * (n - 2);
+      segment->indexCount += static_cast<std::uint32_t>(3 * (n - 2));
+      break;
+    }
+    case Draws::kRuns:
+      runFirsts_[runCount_] = static_cast<GLint>(first);
+      runCounts_[runCount_] = static_cast<GLsizei>(n);
+      ++runCount_;
+      ++segment->runCount;
+      break;
+    case Draws::kPoints:
+      break;
+  }
+  segment->vertexCount += static_cast<std::uint32_t>(n);
+  used_ += n;
+  current = at;
+  return true;
+}
+
+void VertexBatch::DrawSegment(const Segment& segment) {
+  SetPassState(segment.style);
+  if (segment.style.lit) {
+    glDisableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+  } else {
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+  }
+  const auto first = static_cast<GLint>(segment.firstVertex);
+  const auto count = static_cast<GLsizei>(segment.vertexCount);
+  switch (segment.draws) {
+    case Draws::kIndexedTriangles:
+      glDrawRangeElements(GL_TRIANGLES, segment.firstVertex, segment.firstVertex + segment.vertexCount - 1,
+                          static_cast<GLsizei>(segment.indexCount), GL_UNSIGNED_INT,
+                          indices_.get() + segment.firstIndex);
+      break;
+    case Draws::kRuns:
+      glMultiDrawArrays(PassPrimitive(segment.style.kind), runFirsts_.get() + segment.firstRun,
+                        runCounts_.get() + segment.firstRun, static_cast<GLsizei>(segment.runCount));
+      break;
+    case Draws::kPoints:
+      glDrawArrays(GL_POINTS, first, count);
+      break;
+  }
+  ClearPassState(segment.style);
+}
+
+void VertexBatch::Draw(const CurrentAttribs& current) {
+  if (segments_.empty()) return;
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, positions_.get());
+  glNormalPointer(GL_FLOAT, 0, normals_.get());
+  glColorPointer(3, GL_FLOAT, 0, colours_.get());
+  for (const Segment& segment : segments_) DrawSegment(segment);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_COLOR_ARRAY);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  // What the immediate-mode calls would have left current.
+  glColor3f(current.colour.r, current.colour.g, current.colour.b);
+  glNormal3f(current.normal.x, current.normal.y, current.normal.z);
+  Discard();
+}
+
+void VertexBatch::Discard() {
+  used_ = 0;
+  indexCount_ = 0;
+  runCount_ = 0;
+  segments_.clear();
+  if (capacity_ > kMaxVertices) {
+    // The arrays of a pass larger than a batch go; the usual size comes back
+    // at the next pass.
+    positions_.reset();
+    normals_.reset();
+    colours_.reset();
+    indices_.reset();
+    runFirsts_.reset();
+    runCounts_.reset();
+    capacity_ = 0;
+  }
+}
+
+}  // namespace tgl

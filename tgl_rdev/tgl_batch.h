@@ -1,0 +1,126 @@
+// The OpenGL device's vertex batch: consecutive primitive passes that share
+// the device's OpenGL state (material, transform, lights, front faces) kept
+// in vertex arrays of the device's own and drawn with a few array calls when
+// that state is about to change, at the end of the scene, or when the arrays
+// are full. The arrays keep their memory from batch to batch and from frame
+// to frame, so that a primitive allocates nothing.
+//
+// Every pixel is the one the immediate-mode calls draw (glBegin, per vertex
+// glColor3f / glNormal3f / glVertex3f, glEnd): the passes keep their order,
+// filled polygons become the triangles OpenGL makes of a polygon itself
+// (v[i+1], v[i+2], v[0], the first vertex last so that it gives a flat
+// polygon its colour) in the same order, outline and vertex passes stay
+// polygons drawn in line and point mode with their polygon offset, and every
+// vertex carries the colour or normal that would have been current at its
+// glVertex3f.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "tarn/geometry.h"
+
+namespace tgl {
+
+// The colour and normal OpenGL would hold as current: what the last
+// glColor3f and glNormal3f set.
+struct CurrentAttribs {
+  CRGBf colour{1.0f, 1.0f, 1.0f};
+  CUnitV3f normal{0.0f, 0.0f, 1.0f};
+};
+
+// How one pass of a primitive is drawn.
+struct PassStyle {
+  enum Kind : std::uint8_t { kFilledPolygons, kPolygonOutlines, kPolygonVertices, kLineStrips, kPoints };
+  Kind kind = kPoints;
+  bool lit = false;     // lighting on: vertices carry normals; off: colours
+  bool smooth = false;  // smooth shading, else flat
+  bool operator==(const PassStyle& other) const {
+    return kind == other.kind && lit == other.lit && smooth == other.smooth;
+  }
+};
+
+// The state of one pass as the immediate-mode calls set it: polygon mode and
+// polygon offset (outlines and vertex passes are pulled a little toward the
+// eye, so that they pass the depth test over their own filled face),
+// lighting and shading; and its undoing after the pass (the offset off,
+// polygons filled again).
+void SetPassState(const PassStyle& style);
+void ClearPassState(const PassStyle& style);
+// The mode of the pass's glBegin.
+GLenum PassPrimitive(PassStyle::Kind kind);
+
+class VertexBatch {
+ public:
+  // The most vertices one batch holds; a pass with more is a batch of its
+  // own, in arrays made for it and given back after it is drawn.
+  static constexpr std::size_t kMaxVertices = 1u << 16;
+
+  VertexBatch() = default;
+  VertexBatch(const VertexBatch&) = delete;
+  VertexBatch& operator=(const VertexBatch&) = delete;
+
+  bool Empty() const { return segments_.empty(); }
+  std::size_t Vertices() const { return used_; }
+
+  // Adds one pass of `count` vertices (a null point is left out, as
+  // glVertex3f would not have been called for it). `current` holds what
+  // OpenGL's current colour and normal would be before the pass and is
+  // advanced as the per-vertex glColor3f and glNormal3f would advance them;
+  // a null array or a null entry ends the use of its array. False when the
+  // pass does not fit (the caller draws what the batch holds and adds it
+  // again) or memory for the arrays runs out (the caller draws it with
+  // immediate-mode calls); nothing is added then and `current` is as given.
+  bool Add(const PassStyle& style, int count, const CPoint3f* const* points, const CRGBf* const* colours,
+           const CUnitV3f* const* normals, CurrentAttribs& current);
+
+  // Draws the passes in order, each in its style, and empties the batch.
+  // Leaves OpenGL with polygons filled, no polygon offset, the client arrays
+  // off and `current` as the current colour and normal.
+  void Draw(const CurrentAttribs& current);
+  // Empties the batch without drawing (a scene that ended without EndDraw).
+  void Discard();
+
+ private:
+  // How a segment's vertices are drawn. Filled polygons are indexed
+  // triangles: OpenGL's own quads are cut along the other diagonal when
+  // shading is flat, and their triangles start at another vertex when it is
+  // smooth, which rounds some pixels differently.
+  enum class Draws : std::uint8_t { kIndexedTriangles, kRuns, kPoints };
+  struct Segment {
+    PassStyle style;
+    Draws draws = Draws::kPoints;
+    std::uint32_t firstVertex = 0;
+    std::uint32_t vertexCount = 0;
+    std::uint32_t firstIndex = 0;  // indexed triangles
+    std::uint32_t indexCount = 0;
+    std::uint32_t firstRun = 0;  // outlines, vertex passes, line strips: one run per primitive
+    std::uint32_t runCount = 0;
+  };
+
+  // Arrays for `vertices` vertices (kept when they hold as many already).
+  bool Reserve(std::size_t vertices);
+  // The segment the next pass of this style and drawing goes into.
+  Segment* SegmentFor(const PassStyle& style, Draws draws);
+  void DrawSegment(const Segment& segment);
+
+  // Per vertex its position and, for lit passes, the normal current at it,
+  // for unlit ones the colour.
+  std::size_t capacity_ = 0;
+  std::size_t used_ = 0;
+  std::unique_ptr<CPoint3f[]> positions_;
+  std::unique_ptr<CUnitV3f[]> normals_;
+  std::unique_ptr<CRGBf[]> colours_;
+  // A polygon of n vertices makes at most 3 (n - 2) indices, a primitive one run.
+  std::unique_ptr<GLuint[]> indices_;
+  std::size_t indexCount_ = 0;
+  std::unique_ptr<GLint[]> runFirsts_;
+  std::unique_ptr<GLsizei[]> runCounts_;
+  std::size_t runCount_ = 0;
+  std::vector<Segment> segments_;
+};
+
+}  // namespace tgl
