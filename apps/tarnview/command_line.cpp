@@ -118,7 +118,8 @@ bool Parse(const Command& command, int argc, const char* const* argv, Arguments&
     }
     if (!TakeValue(*option, value, args, problem)) return false;
   }
-  if (args.files.size() < command.files.size()) {
+  // A file argument named in brackets ("[FILE]") may be left out.
+  if (args.files.size() < command.files.size() && command.files[args.files.size()][0] != '[') {
     problem = std::string(command.name) + ": missing " + command.files[args.files.size()];
     return false;
   }

@@ -5,6 +5,7 @@
 #include "demo.h"
 #include "dump.h"
 #include "import.h"
+#include "view.h"
 
 namespace tarnview {
 
@@ -38,6 +39,12 @@ const std::vector<Command>& Commands() {
        {Option::kOutput},
        {Option::kOutput},
        &RunExport},
+      {"view", "[FILE] [--size WxH]",
+       "opens a T3D file, a viewer document or a model in a window with camera navigation (needs a display)",
+       {"[FILE]"},
+       {Option::kSize},
+       {},
+       &RunView},
   };
   return commands;
 }

@@ -23,31 +23,6 @@ namespace tarnview {
 namespace {
 
 
-// A device that only notes the picture's background and camera as a stream
-// plays them (the first of each); every other call is accepted and dropped.
-class StreamProbe final : public CRenderDevNull {
- public:
-  bool hasBackground = false;
-  CRGBf background;
-  bool hasCamera = false;
-  CTarnCamera camera;
-
-  HRESULT Clear(const CRGBf* colour) override {
-    if (colour && !hasBackground) {
-      background = *colour;
-      hasBackground = true;
-    }
-    return S_OK;
-  }
-  HRESULT Camera(const CTarnCamera* recorded, const CUnitV3f*) override {
-    if (recorded && !hasCamera) {
-      camera = *recorded;
-      hasCamera = true;
-    }
-    return S_OK;
-  }
-};
-
 // The document of a replayed stream: its environment is the one the file
 // carries, with the stream's background; the view takes the stream's camera;
 // OnDraw plays the recorded content inside the view's own frame.
@@ -77,8 +52,7 @@ int RunRender(const Arguments& args, const Streams& streams) {
   if (!file || !ReadT3d(*file, document.db, *document.RE(), problem)) return Failed(streams, input, problem);
   file.reset();
   T3dDbResolve(document.db.get(), document.RE());
-  StreamProbe probe;
-  T3dDbDraw(document.db.get(), &probe, 0);
+  const StreamLook probe = LookAtStream(document.db.get());
   if (probe.hasBackground) document.RE()->Background(probe.background, FALSE, nullptr);
 
   plat::CFileReplacement out(picture);

@@ -6,12 +6,46 @@
 
 #include "dump.h"
 #include "plat/afx.h"
+#include "tarn/camera.h"
+#include "tarn/renddevx.h"
 #include "tarn/rendenv.h"
 #include "tarn/save_tbl.h"
 #include "tarn/t3d_db.h"
 #include "tarn/t3d_stream.h"
 
 namespace tarnview {
+
+namespace {
+
+// A device that only notes the picture's background and camera as a stream
+// plays them (the first of each); every other call is accepted and dropped.
+class StreamProbe final : public CRenderDevNull {
+ public:
+  StreamLook look;
+
+  HRESULT Clear(const CRGBf* colour) override {
+    if (colour && !look.hasBackground) {
+      look.background = *colour;
+      look.hasBackground = true;
+    }
+    return S_OK;
+  }
+  HRESULT Camera(const CTarnCamera* recorded, const CUnitV3f*) override {
+    if (recorded && !look.hasCamera) {
+      look.camera = *recorded;
+      look.hasCamera = true;
+    }
+    return S_OK;
+  }
+};
+
+}  // namespace
+
+StreamLook LookAtStream(void* db) {
+  StreamProbe probe;
+  if (db) T3dDbDraw(db, &probe, 0);
+  return probe.look;
+}
 
 void DbDeleter::operator()(void* db) const { T3dDbDelete(db); }
 

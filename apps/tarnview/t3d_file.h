@@ -6,6 +6,8 @@
 #include <string>
 
 #include "plat/file.h"
+#include "tarn/camera.h"
+#include "tarn/geometry.h"
 
 class CTarnRenderEnv;
 
@@ -21,5 +23,15 @@ using Db = std::unique_ptr<void, DbDeleter>;
 // into `env`; false with the reason (a damaged file names the record and its
 // offset).
 bool ReadT3d(CFile& file, Db& db, CTarnRenderEnv& env, std::string& problem);
+
+// The first background and the first camera a stream plays (after it was
+// resolved), as far as it has them.
+struct StreamLook {
+  bool hasBackground = false;
+  CRGBf background;
+  bool hasCamera = false;
+  CTarnCamera camera;
+};
+StreamLook LookAtStream(void* db);
 
 }  // namespace tarnview

@@ -1,6 +1,7 @@
 // A frame on the desktop: its tool bar (images from the bitmap resource,
-// buttons that send their command), its status bar, its menu bar and an MDI
-// client whose children are activated with WM_MDIACTIVATE; the clipboard.
+// buttons that send their command), its status bar and its menu bar; an MDI
+// frame whose children are activated by the platform and by the user; the
+// clipboard.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "gui/gui_fixture.h"
 #include "plat/clipboard.h"
 #include "plat/ctrlbar.h"
+#include "plat/frame.h"
 #include "plat/menu.h"
 #include "plat/module.h"
 
@@ -29,13 +31,7 @@ const std::uint32_t* Strip() {
 const plat::BitmapResource kBitmaps[] = {{kStripId, nullptr, 32, 15, Strip()}};
 TARN_MODULE(g_frameTestModule, "GUIFRAME", nullptr, nullptr, plat::ModuleResources{nullptr, 0, nullptr, 0, kBitmaps, 1})
 
-bool Received(const RecordingWnd& wnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return std::any_of(wnd.log.begin(), wnd.log.end(), [&](const gui_test::Received& r) {
-    return r.message == message && r.wParam == wParam && r.lParam == lParam;
-  });
-}
-
-TEST(GuiFrame, BarsMenusAndMdiChildren) {
+TEST(GuiFrame, BarsAndMenus) {
   TARN_REQUIRE_GUI();
   RecordingWnd frame;
   ASSERT_TRUE(frame.CreateEx(0, nullptr, "Frame", WS_OVERLAPPEDWINDOW, CRect(40, 40, 440, 340), nullptr, 0));
@@ -50,16 +46,8 @@ TEST(GuiFrame, BarsMenusAndMdiChildren) {
   ASSERT_TRUE(status.SetIndicators(panes, 2));
   status.SetPaneText(1, "Perspective");
   ASSERT_TRUE(plat::SetWindowMenu(frame.m_hWnd, {{0, "&File", {{300, "&Open", {}}}}}));
-  HWND client = plat::CreateWindowHandle("MDICLIENT", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 240), frame.m_hWnd, 0);
-  ASSERT_NE(client, nullptr);
-  CWnd clientWnd;
-  ASSERT_TRUE(clientWnd.SubclassWindow(client));
-  RecordingWnd views[2];
-  for (int i = 0; i < 2; ++i)
-    ASSERT_TRUE(views[i].CreateEx(0, nullptr, i ? "View 2" : "View 1", WS_CHILD | WS_VISIBLE | WS_CAPTION,
-                                  CRect(10 + 30 * i, 10 + 30 * i, 190 + 30 * i, 130 + 30 * i), &clientWnd, 0));
   frame.ShowWindow(SW_SHOW);
-  ASSERT_TRUE(gui_test::WaitFor([&] { return !plat::gui::ScreenRect(views[1].m_hWnd).IsRectEmpty(); }, 5));
+  ASSERT_TRUE(gui_test::WaitFor([&] { return !plat::gui::ScreenRect(status.m_hWnd).IsRectEmpty(); }, 5));
 
   // The bars sit outside the frame's client area, above and below it.
   EXPECT_TRUE(plat::GetBackend().BarsOutsideClient());
@@ -70,15 +58,6 @@ TEST(GuiFrame, BarsMenusAndMdiChildren) {
   ASSERT_FALSE(statusRect.IsRectEmpty());
   EXPECT_LE(toolRect.bottom, area.top);
   EXPECT_GE(statusRect.top, area.bottom);
-
-  // MDI activation, asked by the platform, reaches both children.
-  plat::GetBackend().MdiActivate(client, views[0].m_hWnd);
-  plat::GetBackend().MdiActivate(client, views[1].m_hWnd);
-  const auto w0 = reinterpret_cast<WPARAM>(views[0].m_hWnd);
-  const auto l1 = reinterpret_cast<LPARAM>(views[1].m_hWnd);
-  EXPECT_TRUE(Received(views[0], WM_MDIACTIVATE, 0, reinterpret_cast<LPARAM>(views[0].m_hWnd)));
-  EXPECT_TRUE(Received(views[0], WM_MDIACTIVATE, w0, l1));
-  EXPECT_TRUE(Received(views[1], WM_MDIACTIVATE, w0, l1));
 
   // The tool bar shows the bitmap's first image; a click on it sends its command.
   const std::vector<std::uint32_t> shot = gui_test::ScreenshotWhen(toolRect, [](const std::vector<std::uint32_t>& s) {
@@ -102,6 +81,63 @@ TEST(GuiFrame, BarsMenusAndMdiChildren) {
   ASSERT_TRUE(gui_test::WaitFor([&] { return frame.Find(WM_COMMAND) != nullptr; }, 5));
   EXPECT_EQ(frame.Find(WM_COMMAND)->wParam, MAKEWPARAM(300, 0));
   frame.DestroyWindow();
+}
+
+// An MDI child that records the messages it receives.
+class LoggingChild : public CMDIChildWnd {
+ public:
+  std::vector<gui_test::Received> log;
+  bool Got(UINT message) const {
+    return std::any_of(log.begin(), log.end(), [&](const gui_test::Received& r) { return r.message == message; });
+  }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_MDIACTIVATE || message == WM_LBUTTONDOWN) log.push_back({message, wParam, lParam});
+    return CMDIChildWnd::WindowProc(message, wParam, lParam);
+  }
+  void PostNcDestroy() override {}  // the test owns the objects
+};
+
+TEST(GuiFrame, MdiActivationGoesBothWays) {
+  TARN_REQUIRE_GUI();
+  auto* frame = new CMDIFrameWnd;  // deletes itself with its window
+  ASSERT_TRUE(frame->Create(nullptr, "MDI", WS_OVERLAPPEDWINDOW, CRect(40, 40, 500, 400), nullptr, nullptr));
+  ASSERT_NE(frame->MDIClient(), nullptr);
+  LoggingChild children[2];
+  for (int i = 0; i < 2; ++i)
+    ASSERT_TRUE(children[i].Create(nullptr, i ? "B" : "A", WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                   CRect(10 + 120 * i, 10 + 60 * i, 250 + 120 * i, 200 + 60 * i), frame, nullptr));
+  frame->ShowWindow(SW_SHOW);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return !plat::gui::ScreenRect(children[1].m_hWnd).IsRectEmpty(); }, 5));
+
+  // Activated through the platform: A is raised above B, so a click where
+  // they overlap lands in A.
+  frame->MDIActivate(&children[0]);
+  ASSERT_EQ(frame->MDIGetActive(), &children[0]);
+  const CRect a = plat::gui::ScreenRect(children[0].m_hWnd);
+  const CRect b = plat::gui::ScreenRect(children[1].m_hWnd);
+  CRect overlap;
+  ASSERT_TRUE(overlap.IntersectRect(a, b));
+  auto click = [](long x, long y) {
+    return gui_test::Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+  };
+  children[0].log.clear();
+  children[1].log.clear();
+  ASSERT_EQ(click(overlap.left + 10, overlap.top + 10), 0);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return children[0].Got(WM_LBUTTONDOWN) || children[1].Got(WM_LBUTTONDOWN); }, 5));
+  EXPECT_TRUE(children[0].Got(WM_LBUTTONDOWN));
+  EXPECT_FALSE(children[1].Got(WM_LBUTTONDOWN));
+
+  // Activated by the user: a click into B makes it the platform's active
+  // child, and both children hear of it.
+  children[0].log.clear();
+  children[1].log.clear();
+  ASSERT_EQ(click(b.right - 10, b.bottom - 10), 0);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return frame->MDIGetActive() == &children[1]; }, 5));
+  EXPECT_TRUE(children[0].Got(WM_MDIACTIVATE));
+  EXPECT_TRUE(children[1].Got(WM_MDIACTIVATE));
+  frame->DestroyWindow();
 }
 
 TEST(GuiFrame, ClipboardCarriesNamedFormatsAndPictures) {

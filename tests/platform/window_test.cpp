@@ -388,3 +388,56 @@ TEST_F(WindowTest, MessageBoxFromAStringResource) {
 }
 
 }  // namespace
+
+// The application's message loop: it dispatches what is queued, ends at
+// WM_QUIT with its code (later messages stay queued), and on the headless
+// backend also once the queue is empty, since no other input can come.
+TEST_F(WindowTest, RunDispatchesUntilQuitOrAnEmptyQueue) {
+  CWinApp app("Loop Test");
+  CLogWnd a;
+  ASSERT_TRUE(a.Create(nullptr, "a", 0, CRect(0, 0, 10, 10), nullptr, 0));
+  a.log.clear();
+  app.m_pMainWnd = &a;
+  a.PostMessage(kCustomMessage, 1, 2);
+  ::PostQuitMessage(7);
+  a.PostMessage(kCustomMessage, 3, 4);
+  EXPECT_EQ(app.Run(), 7);
+  EXPECT_EQ(a.log.size(), 1u);
+  EXPECT_EQ(plat::QueuedMessageCount(), 1) << "what follows WM_QUIT stays queued";
+  EXPECT_EQ(app.Run(), 7) << "the empty queue ends it; the exit code stays the last quit's";
+  EXPECT_EQ(a.log.size(), 2u);
+  EXPECT_EQ(plat::QueuedMessageCount(), 0);
+  app.m_pMainWnd = nullptr;
+}
+
+// Dropped files go to the nearest window that takes them; their paths are
+// copied into bounded buffers.
+TEST_F(WindowTest, DroppedFilesReachTheWindowThatTakesThem) {
+  CLogWnd frame;
+  ASSERT_TRUE(frame.Create(nullptr, "frame", 0, CRect(0, 0, 10, 10), nullptr, 0));
+  CWnd child;
+  ASSERT_TRUE(child.Create(nullptr, "child", WS_CHILD, CRect(0, 0, 5, 5), &frame, 1));
+  EXPECT_FALSE(plat::PostDroppedFiles(child.m_hWnd, {"/tmp/a.t3d"})) << "no window takes files";
+  EXPECT_EQ(plat::QueuedMessageCount(), 0);
+  DragAcceptFiles(frame.m_hWnd, TRUE);
+  EXPECT_EQ(plat::DropTarget(child.m_hWnd), frame.m_hWnd);
+  EXPECT_FALSE(plat::PostDroppedFiles(child.m_hWnd, {})) << "nothing to drop";
+  ASSERT_TRUE(plat::PostDroppedFiles(child.m_hWnd, {"/tmp/a.t3d", "/tmp/model.obj"}));
+  MSG m;
+  ASSERT_TRUE(::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.hwnd, frame.m_hWnd);
+  ASSERT_EQ(m.message, WM_DROPFILES);
+  auto drop = reinterpret_cast<HDROP>(m.wParam);
+  EXPECT_EQ(DragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0), 2u);
+  EXPECT_EQ(DragQueryFile(drop, 1, nullptr, 0), 14u);
+  char small[6] = "xxxxx";
+  EXPECT_EQ(DragQueryFile(drop, 1, small, sizeof small), 5u);
+  EXPECT_STREQ(small, "/tmp/");
+  char whole[64];
+  EXPECT_EQ(DragQueryFile(drop, 0, whole, sizeof whole), 10u);
+  EXPECT_STREQ(whole, "/tmp/a.t3d");
+  EXPECT_EQ(DragQueryFile(drop, 2, whole, sizeof whole), 0u) << "past the last file";
+  DragFinish(drop);
+  DragAcceptFiles(frame.m_hWnd, FALSE);
+  EXPECT_EQ(plat::DropTarget(child.m_hWnd), nullptr);
+}

@@ -104,6 +104,11 @@ void QtBackend::PumpEvents() {
   pumping_ = false;
 }
 
+bool QtBackend::WaitForInput() {
+  plat::gui::WaitForInput();
+  return true;
+}
+
 void QtBackend::NoteInput(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
   auto set = [&](int vk, bool down) { down ? (void)keysDown_.insert(vk) : (void)keysDown_.erase(vk); };
   set(VK_SHIFT, modifiers & Qt::ShiftModifier);

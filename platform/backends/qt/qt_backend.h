@@ -45,6 +45,7 @@ class QtBackend final : public Backend {
   void FocusChanged(HWND now) override;
   void CaptureChanged(HWND now) override;
   void PumpEvents() override;
+  bool WaitForInput() override;
 
   void RunModalLoop(CDialog& dialog) override;
   int MessageBox(const MessageBoxRequest& request) override;
@@ -66,7 +67,7 @@ class QtBackend final : public Backend {
   std::unique_ptr<WindowGL> CreateWindowGL(HWND window, int depthBits, int stencilBits) override;
   double DevicePixelRatio(HWND window) override;
   void SetMenu(HWND frame, const std::vector<MenuEntry>& menu) override;
-  void MdiActivate(HWND mdiClient, HWND child) override;
+  void MDIChildActivated(HWND mdiClient, HWND child) override;
   bool BarsOutsideClient() override { return true; }
 
   // Window widgets (qt_windows.cpp).

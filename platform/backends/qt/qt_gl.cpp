@@ -63,7 +63,7 @@ class QtWindowGL final : public WindowGL {
     drawn_ = false;
     if (!fbo_ || QOpenGLContext::currentContext() != context_.get()) return;
     context_->functions()->glFinish();
-    const QImage frame = fbo_->toImage(false).convertToFormat(QImage::Format_RGB32);
+    const QImage frame = fbo_->toImage(true).convertToFormat(QImage::Format_RGB32);
     fbo_->bind();
     std::shared_ptr<Surface> surface = WindowSurface(window_);
     if (!surface || surface->width != frame.width() || surface->height != frame.height()) return;

@@ -11,6 +11,8 @@
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,11 +20,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -31,6 +35,7 @@
 #include "plat/cursor.h"
 #include "plat/ctrlbar.h"
 #include "plat/dialog.h"
+#include "plat/dragdrop.h"
 #include "plat/gui.h"
 #include "plat/msgqueue.h"
 #include "plat/resource.h"
@@ -221,15 +226,33 @@ class WindowWidget : public QWidget {
   HWND window_;
 };
 
-// A top-level frame: closing it asks the window (WM_CLOSE).
+namespace {
+// The local files of a drop from the desktop.
+std::vector<std::string> DroppedFiles(const QMimeData* data) {
+  std::vector<std::string> paths;
+  if (!data || !data->hasUrls()) return paths;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+  return paths;
+}
+}  // namespace
+
+// A top-level frame: closing it asks the window (WM_CLOSE); local files
+// dropped onto it reach the window that takes them (WM_DROPFILES).
 class FrameWidget : public QMainWindow {
  public:
-  explicit FrameWidget(HWND window) : window_(window) {}
+  explicit FrameWidget(HWND window) : window_(window) { setAcceptDrops(true); }
 
  protected:
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
     if (IsLive(window_)) ::PostMessage(window_, WM_CLOSE);
+  }
+  void dragEnterEvent(QDragEnterEvent* e) override {
+    if (DropTarget(window_) && !DroppedFiles(e->mimeData()).empty()) e->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* e) override {
+    if (PostDroppedFiles(window_, DroppedFiles(e->mimeData()))) e->acceptProposedAction();
   }
 
  private:
@@ -357,6 +380,9 @@ void QtBackend::RealizeOne(HWND window) {
       PlaceWidget(window);
       entry.outer->activateWindow();
     }
+    // A sub-window's title and borders are known once it is shown: placed
+    // again, so that its client area has the window's size.
+    if (entry.kind == WidgetKind::mdiChild) PlaceWidget(window);
   }
   syncing = false;
   // A window's first appearance paints it.
@@ -623,7 +649,11 @@ void QtBackend::SetMenu(HWND frame, const std::vector<MenuEntry>& menu) {
   bar->setVisible(!menu.empty());
 }
 
-void QtBackend::MdiActivate(HWND mdiClient, HWND child) {
+// The platform made `child` active: its sub-window is raised. Noted first,
+// so that the area's own signal does not come back as the user's choice.
+void QtBackend::MDIChildActivated(HWND mdiClient, HWND child) {
+  activeMdiChild_ = child;
+  if (!child) return;
   Realize(child);
   WindowEntry* area = Entry(mdiClient);
   WindowEntry* sub = Entry(child);
@@ -631,18 +661,16 @@ void QtBackend::MdiActivate(HWND mdiClient, HWND child) {
   qobject_cast<QMdiArea*>(area->client.data())->setActiveSubWindow(static_cast<QMdiSubWindow*>(sub->outer.data()));
 }
 
+// The user activated a sub-window: the platform's MDI client hears of it and
+// activates the child (which comes back through MDIChildActivated).
 void QtBackend::SubWindowActivated(QMdiSubWindow* sub) {
-  if (closing_) return;
+  if (closing_ || !sub) return;
   HWND activated = nullptr;
   for (const auto& [window, entry] : windows_)
-    if (sub && entry.outer == sub) activated = window;
-  HWND deactivated = activeMdiChild_;
-  if (activated == deactivated) return;
-  activeMdiChild_ = activated;
-  const auto wParam = reinterpret_cast<WPARAM>(deactivated);
-  const auto lParam = reinterpret_cast<LPARAM>(activated);
-  if (IsLive(deactivated)) ::SendMessage(deactivated, WM_MDIACTIVATE, wParam, lParam);
-  if (IsLive(activated)) ::SendMessage(activated, WM_MDIACTIVATE, wParam, lParam);
+    if (entry.outer == sub) activated = window;
+  if (!activated || activated == activeMdiChild_ || !IsLive(activated)) return;
+  HWND client = activated->parent;
+  if (IsLive(client)) ::SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(activated), 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "plat/debug.h"
 #include "plat/dialog.h"
 #include "plat/dispatch.h"
+#include "plat/dragdrop.h"
 #include "plat/docview.h"
 #include "plat/except.h"
 #include "plat/export.h"

@@ -27,7 +27,20 @@ class PLAT_API CWinApp : public CCmdTarget {
   CWinApp& operator=(const CWinApp&) = delete;
 
   virtual BOOL InitInstance();
+  // The base gives the code that WM_QUIT carried (0 when the loop ended
+  // because the main window went).
   virtual int ExitInstance();
+  // The message loop: lets the backend turn its input into messages,
+  // dispatches every queued message and waits for more, until WM_QUIT
+  // (PostQuitMessage) is taken out, the main window is gone, or the backend
+  // says that no input can come any more (the headless backend, once its
+  // queue is empty). Returns ExitInstance().
+  virtual int Run();
+  // Called by Run each time the queue has been emptied, before it waits: the
+  // base brings the main window's control bars up to date
+  // (WM_IDLEUPDATECMDUI to its children, disabling items nobody handles).
+  // Returns whether it wants to be called again before the next wait.
+  virtual BOOL OnIdle(LONG count);
 
   // The profile's integer entries: GetProfileInt gives `defaultValue` when the
   // entry is missing or not a number; WriteProfileInt is FALSE when the file
@@ -61,6 +74,7 @@ class PLAT_API CWinApp : public CCmdTarget {
   void DeleteDocTemplates();
 
   std::vector<CDocTemplate*> templates_;
+  int quitCode_ = 0;
   std::string appName_;
   std::string profilePath_;
 };

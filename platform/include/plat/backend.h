@@ -120,6 +120,11 @@ class PLAT_API Backend {
   // Lets the toolkit turn its pending input into posted messages (called by
   // PeekMessage before it looks at the queue).
   virtual void PumpEvents() {}
+  // Waits until the toolkit has input (returning at once while messages are
+  // queued); false when no input can come from outside the queue (the
+  // headless backend), which ends an application's message loop once its
+  // queue is empty.
+  virtual bool WaitForInput() { return false; }
 
   // Runs the modal loop of a dialog whose window exists and is shown; returns
   // when the dialog has ended (CDialog::EndDialog). A backend that cannot go
@@ -143,10 +148,15 @@ class PLAT_API Backend {
   // ---- End of colour chooser -----------------------------------------------
 
   // ---- Documents and views ------------------------------------------------
-  // The MDI child `child` of the MDI frame `frame` became the active one
-  // (null: no child is active any more); a backend that shows windows raises
-  // it. The platform has already told the children and their views.
-  virtual void MDIChildActivated(HWND /*frame*/, HWND /*child*/) {}
+  // MDI activation, one way in each direction. The platform tells the
+  // backend here that `child`, a child of the MDI client window `mdiClient`
+  // ("MDICLIENT", the client area of a CMDIFrameWnd), became the active one
+  // (null: no child is active any more), after it told the children and
+  // their views; a backend that shows windows raises it. The user's
+  // activation of a child reaches the platform the other way: the backend
+  // sends WM_MDIACTIVATE to the MDI client with the child in wParam, and the
+  // frame activates it as MDIActivate does.
+  virtual void MDIChildActivated(HWND /*mdiClient*/, HWND /*child*/) {}
 
   // -------------------------------------------------------------------------
   // Desktop entries: cursors, the file dialog, the clipboard, OpenGL in
@@ -179,11 +189,6 @@ class PLAT_API Backend {
   // CToolBar and CStatusBar children) outside its client area: the frame's
   // layout then leaves the whole client area to its view or MDI client.
   virtual bool BarsOutsideClient() { return false; }
-  // The MDI child that the frame's MDI client ("MDICLIENT") makes active.
-  // The user's activation of a child reaches the children as WM_MDIACTIVATE
-  // (wParam the child losing, lParam the child gaining activation).
-  virtual void MdiActivate(HWND /*mdiClient*/, HWND /*child*/) {}
-
   // ---- Clipboard refusals and the wait cursor -------------------------------
   // Whether the clipboard may be opened now (a desktop clipboard can be held
   // elsewhere), and whether data of a format may be handed to it.

@@ -50,6 +50,10 @@ class PLAT_API CControlBar : public CWnd {
   using CWnd::Create;
   // Creates the bar's window as a child of `parent`.
   BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE, UINT id = 0);
+  // Where the bar sits when its frame lays it out inside the client area:
+  // along the top (tool bars) or the bottom (status bars), and its height.
+  virtual bool DocksAtBottom() const { return false; }
+  virtual int BarHeight() const = 0;
   // Asks `target` for the state of every item; the base has no items.
   virtual void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler);
 
@@ -97,6 +101,8 @@ class PLAT_API CToolBar : public CControlBar {
   void SetButtonInfo(int index, UINT id, UINT style, int image);
   UINT GetButtonStyle(int index) const;
   void SetButtonStyle(int index, UINT style);
+  // A row of buttons with a border above and below.
+  int BarHeight() const override { return buttonSize_.cy + 4; }
   // Each button is enabled (TBBS_DISABLED) and checked (TBBS_CHECKED,
   // TBBS_INDETERMINATE) by its command's update handler; with
   // `disableIfNoHandler` a button whose command nobody handles is disabled.
@@ -132,6 +138,9 @@ class PLAT_API CStatusBar : public CControlBar {
   BOOL SetPaneText(int index, LPCSTR text, BOOL update = TRUE);
   CString GetPaneText(int index) const;
   void GetPaneText(int index, CString& text) const { text = GetPaneText(index); }
+  // One line of the system font (16 pixels) with a border around it.
+  bool DocksAtBottom() const override { return true; }
+  int BarHeight() const override { return 22; }
   // Each pane's update handler sets its text, enables it (SBPS_DISABLED) and
   // checks it (SBPS_POPOUT); a pane without a handler keeps its state.
   void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;

@@ -4,15 +4,21 @@
 // window of a multi-document application, whose children are CMDIChildWnd
 // frames of which one is active at a time.
 //
+// The MDI frame's client area is an MDI client window ("MDICLIENT", the pane
+// of the frame's layout) whose children are the CMDIChildWnd frames.
+//
 // Activation. Making a child active (MDIActivate, or a click into an inactive
-// one by the view's own code) sends WM_MDIACTIVATE to the child losing and
-// then to the child gaining activation; each tells its active view through
-// OnActivateView. When the active child is destroyed the most recently
-// active remaining child takes its place.
+// one by the view's own code, or WM_MDIACTIVATE sent to the MDI client with
+// the child in wParam, which is how the backend passes on the user's choice)
+// sends WM_MDIACTIVATE to the child losing and then to the child gaining
+// activation; each tells its active view through OnActivateView. Then the
+// backend hears of it (Backend::MDIChildActivated). When the active child is
+// destroyed the most recently active remaining child takes its place.
 //
 // Frames are made with new and delete themselves when their window is gone.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "plat/docview.h"
@@ -51,7 +57,10 @@ class PLAT_API CFrameWnd : public CWnd {
   virtual CDocument* GetActiveDocument();
   // The frame whose view is active: this frame; an MDI frame's active child.
   virtual CFrameWnd* GetActiveFrame() { return this; }
-  // Sizes the pane (the view, id AFX_IDW_PANE_FIRST) to the client area.
+  // Lays the visible control bars out inside the client area (tool bars
+  // along the top, status bars along the bottom, in creation order), unless
+  // the backend shows them outside it, and sizes the pane (the view, id
+  // AFX_IDW_PANE_FIRST) to what is left.
   virtual void RecalcLayout();
   // Sends OnInitialUpdate to the frame's views, activates the pane and shows
   // the frame when `visible`.
@@ -71,6 +80,8 @@ class PLAT_API CFrameWnd : public CWnd {
   // Makes the view of the context as the pane; FALSE refuses the frame.
   virtual BOOL OnCreateClient(LPCREATESTRUCT create, CCreateContext* context);
   CWnd* CreateView(CCreateContext* context, UINT id = AFX_IDW_PANE_FIRST);
+  // Places the bars and shrinks `client` to the area left for the pane.
+  void LayOutBars(CRect& client);
 
   afx_msg int OnCreate(LPCREATESTRUCT create);
   afx_msg void OnSize(UINT type, int cx, int cy);
@@ -107,15 +118,18 @@ class PLAT_API CMDIFrameWnd : public CFrameWnd {
   void MDINext();
   // The children, in creation order.
   const std::vector<CMDIChildWnd*>& Children() const { return children_; }
+  // The MDI client window, the parent of the children (null before the
+  // frame's window is made).
+  CWnd* MDIClient() const { return mdiClient_.get(); }
 
   CFrameWnd* GetActiveFrame() override;
   CView* GetActiveView() const override;
   // Commands: the active child first, then the frame.
   BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
-  // The children keep their own places.
-  void RecalcLayout() override {}
 
  protected:
+  // Makes the MDI client window, which fills the client area.
+  BOOL OnCreateClient(LPCREATESTRUCT create, CCreateContext* context) override;
   // Closing the MDI frame asks each child's document, then ends them all.
   afx_msg void OnClose();
   DECLARE_MESSAGE_MAP()
@@ -128,6 +142,7 @@ class PLAT_API CMDIFrameWnd : public CFrameWnd {
   std::vector<CMDIChildWnd*> children_;
   std::vector<CMDIChildWnd*> activationOrder_;  // most recent last
   CMDIChildWnd* active_ = nullptr;
+  std::unique_ptr<CWnd> mdiClient_;
 };
 
 class PLAT_API CMDIChildWnd : public CFrameWnd {

@@ -22,6 +22,9 @@ PLAT_API BOOL PostMessage(HWND window, UINT message, WPARAM wParam = 0, LPARAM l
 PLAT_API BOOL PeekMessage(LPMSG message, HWND window, UINT first, UINT last, UINT remove);
 // Calls the message's window with it and returns the window's result.
 PLAT_API LRESULT DispatchMessage(const MSG* message);
+// Posts WM_QUIT with the exit code (belonging to no window): the
+// application's message loop ends when it takes it out.
+PLAT_API void PostQuitMessage(int exitCode);
 
 namespace plat {
 // The number of queued messages (tests).

@@ -73,6 +73,7 @@ constexpr UINT WM_GETTEXT = 0x000D;
 constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_CANCELMODE = 0x001F;
@@ -104,6 +105,9 @@ constexpr UINT WM_MOUSELAST = WM_MOUSEWHEEL;
 constexpr int WHEEL_DELTA = 120;
 constexpr SHORT GET_WHEEL_DELTA_WPARAM(WPARAM wp) { return static_cast<SHORT>(HIWORD(wp)); }
 constexpr WORD GET_KEYSTATE_WPARAM(WPARAM wp) { return LOWORD(wp); }
+constexpr UINT WM_DROPFILES = 0x0233;
+// A window that takes files dropped onto it (DragAcceptFiles).
+constexpr DWORD WS_EX_ACCEPTFILES = 0x00000010;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_MDIACTIVATE = 0x0222;
 // Sent by a frame to its control bars when the user interface is idle: they

@@ -3,9 +3,13 @@
 // CWnd::GetParentFrame.
 #include "plat/frame.h"
 
+#include <algorithm>
+
 #include "plat/app.h"
+#include "plat/backend.h"
 #include "plat/ctrlbar.h"
 #include "plat/debug.h"
+#include "ui/window_impl.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -88,11 +92,32 @@ CDocument* CFrameWnd::GetActiveDocument() {
   return view ? view->GetDocument() : nullptr;
 }
 
+void CFrameWnd::LayOutBars(CRect& client) {
+  // A backend that shows the bars around the client area leaves it whole.
+  if (!m_hWnd || plat::GetBackend().BarsOutsideClient()) return;
+  const std::vector<HWND> children = m_hWnd->children;
+  for (HWND child : children) {
+    auto* bar = dynamic_cast<CControlBar*>(CWnd::FromHandle(child));
+    if (!bar || !plat::IsLive(child) || !(child->style & WS_VISIBLE)) continue;
+    const int height = std::min(bar->BarHeight(), static_cast<int>(client.Height()));
+    CRect place = client;
+    if (bar->DocksAtBottom()) {
+      place.top = client.bottom - height;
+      client.bottom = place.top;
+    } else {
+      place.bottom = client.top + height;
+      client.top = place.bottom;
+    }
+    bar->MoveWindow(&place);
+  }
+}
+
 void CFrameWnd::RecalcLayout() {
-  CWnd* pane = GetDlgItem(static_cast<int>(AFX_IDW_PANE_FIRST));
-  if (!pane) return;
   CRect client;
   GetClientRect(&client);
+  LayOutBars(client);
+  CWnd* pane = GetDlgItem(static_cast<int>(AFX_IDW_PANE_FIRST));
+  if (!pane) return;
   CRect current;
   pane->GetWindowRect(&current);
   CRect frame;

@@ -22,10 +22,45 @@ BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
 END_MESSAGE_MAP()
 
 // ---------------------------------------------------------------------------
+// The MDI client: the window of the frame's client area that holds the
+// children; WM_MDIACTIVATE sent to it (the child in wParam) activates one.
+
+namespace {
+
+class MdiClientWnd final : public CWnd {
+ public:
+  explicit MdiClientWnd(CMDIFrameWnd* frame) : frame_(frame) {}
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_MDIACTIVATE) {
+      if (HWND child = reinterpret_cast<HWND>(wParam); ::IsWindow(child)) frame_->MDIActivate(CWnd::FromHandle(child));
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+
+ private:
+  CMDIFrameWnd* frame_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
 // CMDIFrameWnd
 
 CMDIFrameWnd::CMDIFrameWnd() = default;
 CMDIFrameWnd::~CMDIFrameWnd() = default;
+
+BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*) {
+  auto client = std::make_unique<MdiClientWnd>(this);
+  CRect rect;
+  GetClientRect(&rect);
+  if (!client->CreateEx(0, "MDICLIENT", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, this, AFX_IDW_PANE_FIRST))
+    return FALSE;
+  mdiClient_ = std::move(client);
+  return TRUE;
+}
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* maximized) const {
   if (maximized) *maximized = FALSE;
@@ -50,7 +85,7 @@ void CMDIFrameWnd::MDIActivate(CWnd* wnd) {
   const auto newHandle = reinterpret_cast<LPARAM>(child ? child->m_hWnd : nullptr);
   if (old && old->m_hWnd) old->SendMessage(WM_MDIACTIVATE, oldHandle, newHandle);
   if (child && active_ == child) child->SendMessage(WM_MDIACTIVATE, oldHandle, newHandle);
-  plat::GetBackend().MDIChildActivated(m_hWnd, active_ ? active_->m_hWnd : nullptr);
+  plat::GetBackend().MDIChildActivated(mdiClient_ ? mdiClient_->m_hWnd : nullptr, active_ ? active_->m_hWnd : nullptr);
 }
 
 void CMDIFrameWnd::MDINext() {
@@ -98,7 +133,7 @@ void CMDIFrameWnd::ChildDestroyed(CMDIChildWnd* child) {
   if (next) {
     MDIActivate(next);
   } else {
-    plat::GetBackend().MDIChildActivated(m_hWnd, nullptr);
+    plat::GetBackend().MDIChildActivated(mdiClient_ ? mdiClient_->m_hWnd : nullptr, nullptr);
   }
 }
 
@@ -114,7 +149,8 @@ BOOL CMDIChildWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const REC
   ASSERT(parent != nullptr);
   if (!parent) return FALSE;
   mdiFrame_ = parent;
-  return CFrameWnd::Create(className, title, style | WS_CHILD, rect, parent, context);
+  CWnd* client = parent->MDIClient() ? parent->MDIClient() : parent;
+  return CFrameWnd::Create(className, title, style | WS_CHILD, rect, client, context);
 }
 
 BOOL CMDIChildWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context, const RECT* rect) {

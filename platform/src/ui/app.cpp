@@ -6,8 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "plat/backend.h"
 #include "plat/debug.h"
+#include "plat/msgqueue.h"
 #include "plat/profile.h"
+#include "plat/wnd.h"
+#include "ui/window_impl.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
@@ -57,7 +61,35 @@ CWinApp::~CWinApp() {
 }
 
 BOOL CWinApp::InitInstance() { return TRUE; }
-int CWinApp::ExitInstance() { return 0; }
+int CWinApp::ExitInstance() { return quitCode_; }
+
+int CWinApp::Run() {
+  plat::Backend& backend = plat::GetBackend();
+  for (;;) {
+    backend.PumpEvents();
+    MSG message;
+    while (::PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        quitCode_ = static_cast<int>(message.wParam);
+        return ExitInstance();
+      }
+      ::DispatchMessage(&message);
+    }
+    if (!m_pMainWnd) break;
+    for (LONG count = 0; m_pMainWnd && OnIdle(count); ++count) {
+    }
+    if (!m_pMainWnd || !backend.WaitForInput()) break;
+  }
+  return ExitInstance();
+}
+
+BOOL CWinApp::OnIdle(LONG count) {
+  if (count > 0 || !m_pMainWnd || !plat::IsLive(m_pMainWnd->m_hWnd)) return FALSE;
+  const std::vector<HWND> children = m_pMainWnd->m_hWnd->children;
+  for (HWND child : children)
+    if (plat::IsLive(child)) ::SendMessage(child, WM_IDLEUPDATECMDUI, TRUE, 0);
+  return FALSE;
+}
 
 void CWinApp::SetProfilePath(LPCSTR path) {
   profilePath_ = path ? path : "";

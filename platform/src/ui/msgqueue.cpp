@@ -54,6 +54,8 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return TRUE;
 }
 
+void PostQuitMessage(int exitCode) { ::PostMessage(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0); }
+
 BOOL PeekMessage(LPMSG message, HWND window, UINT first, UINT last, UINT remove) {
   plat::GetBackend().PumpEvents();
   auto& q = Queue();
