@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/dialog_script.h"
 #include "camera/cam_dlg.h"
 #include "plat/afx.h"
 #include "plat/headless.h"
@@ -19,6 +20,8 @@
 #include "tarn_fixture.h"
 
 namespace {
+
+using tarn_test::Enter;
 
 using plat::headless::DialogDriver;
 
@@ -84,20 +87,6 @@ class CameraDialogTest : public tarn_test::ConfigFixture {
     const int result = TarnCameraDialogue(edit);
     EXPECT_TRUE(ran) << "the dialog did not run";
     return result;
-  }
-
-  // Replaces a field's text as the user does, and leaves the field with Tab.
-  static void Enter(DialogDriver& d, int id, const char* text) {
-    d.Focus(id);
-    d.Select(id, 0, -1);
-    d.Type(text);
-    d.Tab();
-  }
-
-  std::vector<std::string> Messages() const {
-    std::vector<std::string> texts;
-    for (const auto& box : plat::headless::MessageBoxes()) texts.push_back(box.text);
-    return texts;
   }
 
   CameraDialogTest() { edit.axisMap = kIdentity; }
@@ -335,12 +324,12 @@ TEST_F(CameraDialogTest, WidthAndEyeDistanceOfZeroOrLessAreRefused) {
     plat::headless::Reset();
     Run([&](DialogDriver& d) {
       Enter(d, c.field, c.text);
-      ASSERT_EQ(Messages(), std::vector<std::string>{c.message});
+      ASSERT_EQ(tarn_test::MessageTexts(), std::vector<std::string>{c.message});
       EXPECT_EQ(plat::headless::MessageBoxes()[0].Icon(), MB_ICONEXCLAMATION);
       EXPECT_EQ(d.FocusId(), c.field);
       d.Enter();  // OK reads it again: refused again
       EXPECT_FALSE(d.Ended());
-      EXPECT_EQ(Messages().size(), 2u);
+      EXPECT_EQ(tarn_test::MessageTexts().size(), 2u);
       d.Cancel();  // and Cancel closes over it
       EXPECT_TRUE(d.Ended());
     });
@@ -386,7 +375,7 @@ TEST_F(CameraDialogTest, UnreadableTextsKeepTheDialogOnTheirField) {
     plat::headless::Reset();
     const int result = Run([&](DialogDriver& d) {
       Enter(d, c.field, c.text);
-      EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+      EXPECT_EQ(tarn_test::MessageTexts(), std::vector<std::string>{c.message});
       EXPECT_EQ(d.FocusId(), c.field);
       d.Escape();
     });
@@ -495,7 +484,7 @@ TEST_F(CameraDialogTest, KeypadsStartFromTheFieldAndOfferTheDefaultCamerasValue)
   plat::headless::ScriptDialog(IDD_TARN_FLOAT_KEYPAD, [&](DialogDriver& k) { k.Cancel(); });
   Run([&](DialogDriver& d) {
     d.Click(IDC_TARN_CAM_WIDTH_KEYPAD);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"The camera width must be greater than 0.000"});
+    EXPECT_EQ(tarn_test::MessageTexts(), std::vector<std::string>{"The camera width must be greater than 0.000"});
     EXPECT_EQ(d.Text(IDC_TARN_CAM_WIDTH), "7.000");
     EXPECT_EQ(d.FocusId(), IDC_TARN_CAM_WIDTH);
     EXPECT_EQ(Dialog(d).ChangeMask(), 0x00000008u);
@@ -545,7 +534,7 @@ TEST_F(CameraDialogTest, LengthsGoThroughTheCallersHooks) {
     EXPECT_EQ(d.Text(IDC_TARN_CAM_EYE), "10.0 u");
     Enter(d, IDC_TARN_CAM_TARGET_X, "1.5 u");
     Enter(d, IDC_TARN_CAM_WIDTH, "0 u");
-    EXPECT_EQ(Messages(), std::vector<std::string>{"The camera width must be greater than 0.0 u"});
+    EXPECT_EQ(tarn_test::MessageTexts(), std::vector<std::string>{"The camera width must be greater than 0.0 u"});
     Enter(d, IDC_TARN_CAM_WIDTH, "4 u");
     d.Click(IDC_TARN_CAM_EYE_KEYPAD);
     EXPECT_EQ(d.Text(IDC_TARN_CAM_EYE), "11.0 u");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/dialog_script.h"
 #include "plat/afx.h"
 #include "plat/headless.h"
 #include "tarn/grid.h"
@@ -14,6 +15,8 @@
 #include "tarn_fixture.h"
 
 namespace {
+
+using tarn_test::Enter;
 
 using plat::headless::DialogDriver;
 
@@ -41,19 +44,6 @@ class GridDialogTest : public tarn_test::ConfigFixture {
     const BOOL result = grid.Dialogue(0);
     EXPECT_TRUE(ran) << "the dialog did not run";
     return result;
-  }
-
-  static void Enter(DialogDriver& d, int id, const char* text) {
-    d.Focus(id);
-    d.Select(id, 0, -1);
-    d.Type(text);
-    d.Tab();
-  }
-
-  std::vector<std::string> Messages() const {
-    std::vector<std::string> texts;
-    for (const auto& box : plat::headless::MessageBoxes()) texts.push_back(box.text);
-    return texts;
   }
 
   // Plane `p` of the grid (0..2), and its line family `f`.
@@ -164,14 +154,14 @@ TEST_F(GridDialogTest, RefusedValuesKeepTheDialogOnTheirField) {
     plat::headless::Reset();
     const BOOL result = Run([&](DialogDriver& d) {
       Enter(d, c.field, c.text);
-      ASSERT_EQ(Messages(), std::vector<std::string>{c.message});
+      ASSERT_EQ(tarn_test::MessageTexts(), std::vector<std::string>{c.message});
       EXPECT_EQ(plat::headless::MessageBoxes()[0].Icon(),
                 c.refusedAgain ? MB_ICONEXCLAMATION : MB_ICONINFORMATION);
       EXPECT_EQ(d.FocusId(), c.field);
       if (c.refusedAgain) {
         d.Enter();
         EXPECT_FALSE(d.Ended());
-        EXPECT_EQ(Messages().size(), 2u);
+        EXPECT_EQ(tarn_test::MessageTexts().size(), 2u);
       }
       d.Cancel();
       EXPECT_TRUE(d.Ended());
@@ -265,7 +255,7 @@ TEST_F(GridDialogTest, KeypadsPromptRefuseAndFillTheirField) {
       EXPECT_FALSE(k.Enabled(IDC_TARN_KEYPAD_DEFAULT));
       k.Type(c.refused);
       k.Enter();
-      EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+      EXPECT_EQ(tarn_test::MessageTexts(), std::vector<std::string>{c.message});
       k.Click(IDC_TARN_KEYPAD_CLEAR);
       k.Type(c.typed);
       k.Enter();

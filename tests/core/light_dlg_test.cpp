@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/dialog_script.h"
 #include "plat/afx.h"
 #include "plat/headless.h"
 #include "tarn/light.h"
@@ -14,6 +15,8 @@
 #include "tarn_fixture.h"
 
 namespace {
+
+using tarn_test::Retype;
 
 using plat::headless::DialogDriver;
 
@@ -46,13 +49,6 @@ class LightDialogTest : public tarn_test::ConfigFixture {
     const BOOL result = light.Dialogue(flags);
     EXPECT_TRUE(ran) << "the dialog did not run";
     return result;
-  }
-
-  // Replaces a field's text as the user does: into the field, all selected, typed over.
-  static void Retype(DialogDriver& d, int id, const char* text) {
-    d.Focus(id);
-    d.Select(id, 0, -1);
-    d.Type(text);
   }
 
   CTarnLight light;

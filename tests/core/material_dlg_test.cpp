@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "../common/dialog_script.h"
 #include "plat/afx.h"
 #include "plat/headless.h"
 #include "tarn/material.h"
@@ -16,6 +17,8 @@
 #include "tarn_fixture.h"
 
 namespace {
+
+using tarn_test::Retype;
 
 using plat::headless::DialogDriver;
 
@@ -51,13 +54,6 @@ class MaterialDialogTest : public tarn_test::ConfigFixture {
     const BOOL result = material.Dialogue(flags);
     EXPECT_TRUE(ran) << "the dialog did not run";
     return result;
-  }
-
-  // Replaces a field's text as the user does: into the field, all selected, typed over.
-  static void Retype(DialogDriver& d, int id, const char* text) {
-    d.Focus(id);
-    d.Select(id, 0, -1);
-    d.Type(text);
   }
 
   CTarnMaterial material;

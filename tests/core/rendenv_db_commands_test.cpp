@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/dialog_script.h"
 #include "plat/afx.h"
 #include "plat/headless.h"
 #include "tarn/rendenv.h"
@@ -72,12 +73,6 @@ class DatabaseCommandTest : public tarn_test::ConfigFixture {
     });
   }
 
-  static std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const auto& box : plat::headless::MessageBoxes()) texts.push_back(box.text);
-    return texts;
-  }
-
   CTarnRenderEnv env;
 };
 
@@ -102,7 +97,7 @@ TEST_F(DatabaseCommandTest, NewProposesAFreeNameAndSelectsTheNewMember) {
   ASSERT_NE(matte, nullptr);
   EXPECT_EQ(matte->TarnRefCt(), 2) << "the collection's reference and ours; the dialog keeps none";
   matte->TarnRelease();
-  EXPECT_TRUE(Boxes().empty());
+  EXPECT_TRUE(tarn_test::MessageTexts().empty());
 }
 
 TEST_F(DatabaseCommandTest, ANameThatIsTakenOrEmptyIsRefusedAndCanBeMended) {
@@ -125,7 +120,7 @@ TEST_F(DatabaseCommandTest, ANameThatIsTakenOrEmptyIsRefusedAndCanBeMended) {
     d.Ok();
   });
   EXPECT_TRUE(result);
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"A material named \"default\" already exists.",
+  EXPECT_EQ(tarn_test::MessageTexts(), (std::vector<std::string>{"A material named \"default\" already exists.",
                                                "Enter a name for the material."}));
   EXPECT_EQ(plat::headless::MessageBoxes()[0].Icon(), MB_ICONEXCLAMATION);
   const CTarnMaterial* made = env.MaterialGet("Default");
@@ -197,7 +192,7 @@ TEST_F(DatabaseCommandTest, DeleteAsksAndRefusesWhatCannotGo) {
     d.Ok();
   });
   EXPECT_TRUE(result);
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"The material \"default\" cannot be deleted.",
+  EXPECT_EQ(tarn_test::MessageTexts(), (std::vector<std::string>{"The material \"default\" cannot be deleted.",
                                                "The material \"held\" is in use and cannot be deleted.",
                                                "Delete the material \"glossy\"?", "Delete the material \"glossy\"?"}));
   EXPECT_EQ(plat::headless::MessageBoxes()[2].type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
@@ -237,7 +232,7 @@ TEST_F(DatabaseCommandTest, RenameRefusesLockedMembersAndNamesInUse) {
   EXPECT_EQ(shown.title, "Rename material");
   EXPECT_EQ(shown.prompt, "New name of \"glossy\":");
   EXPECT_EQ(shown.name, "glossy");
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"The material \"default\" cannot be renamed.",
+  EXPECT_EQ(tarn_test::MessageTexts(), (std::vector<std::string>{"The material \"default\" cannot be renamed.",
                                                "The material \"fixed\" cannot be renamed.",
                                                "A material named \"fixed\" already exists."}));
   const CTarnMaterial* matte = env.MaterialGet("matte");
@@ -313,7 +308,7 @@ TEST_F(DatabaseCommandTest, TheOtherKindsWorkThroughTheirOwnCollections) {
       d.Ok();
     });
     EXPECT_TRUE((env.*c.run)(0));
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"A " + c.kind + " named \"" + first + "\" already exists.",
+    EXPECT_EQ(tarn_test::MessageTexts(), (std::vector<std::string>{"A " + c.kind + " named \"" + first + "\" already exists.",
                                                  "Delete the " + c.kind + " \"" + first + "\"?"}));
     EXPECT_EQ(c.get(env, first.c_str()), nullptr);
     const CTarnNamedObj* spare = c.get(env, "spare");

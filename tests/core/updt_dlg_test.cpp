@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "../common/dialog_script.h"
 #include "plat/afx.h"
 #include "plat/headless.h"
 #include "tarn/config.h"
@@ -19,11 +20,6 @@ constexpr int kMax = IDC_TARN_UPDATE_MAX;
 
 class UpdateDialogTest : public tarn_test::ConfigFixture {
  protected:
-  std::vector<std::string> Messages() const {
-    std::vector<std::string> texts;
-    for (const auto& box : plat::headless::MessageBoxes()) texts.push_back(box.text);
-    return texts;
-  }
   void ExpectTargets(WORD minimum, WORD maximum) const {
     EXPECT_EQ(config.UpdateTarget().minimum, minimum);
     EXPECT_EQ(config.UpdateTarget().maximum, maximum);
@@ -68,14 +64,14 @@ TEST_F(UpdateDialogTest, RefusedValuesKeepTheirFieldAndTheDialogOpen) {
       d.Focus(c.field);
       d.Type(c.text);
       d.Tab();
-      EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+      EXPECT_EQ(tarn_test::MessageTexts(), std::vector<std::string>{c.message});
       EXPECT_EQ(plat::headless::MessageBoxes()[0].Icon(), static_cast<UINT>(MB_ICONEXCLAMATION));
       EXPECT_EQ(d.FocusId(), c.field);
       EXPECT_EQ(d.Text(c.field), c.text);
       // OK takes the field over again: refused once more, the click is lost.
       d.Ok();
       EXPECT_FALSE(d.Ended());
-      EXPECT_EQ(Messages().size(), 2u);
+      EXPECT_EQ(tarn_test::MessageTexts().size(), 2u);
       d.Escape();
     });
     EXPECT_EQ(config.UpdateDialogue(), 0);
@@ -88,13 +84,13 @@ TEST_F(UpdateDialogTest, EachRuleComparesWithTheOtherFieldsAcceptedValue) {
     d.Focus(kMin);
     d.Type("10");
     d.Focus(kMax);  // 10 is more than half of 15
-    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(tarn_test::MessageTexts().size(), 1u);
     EXPECT_EQ(d.FocusId(), kMin);
     d.Type("7");
     d.Focus(kMax);
     d.Type("20");
     d.Focus(kMin);
-    EXPECT_EQ(Messages().size(), 1u) << "7 and 20 are accepted";
+    EXPECT_EQ(tarn_test::MessageTexts().size(), 1u) << "7 and 20 are accepted";
     d.Type("10");
     d.Enter();  // OK, the default button, reads the typed minimum: half of 20
     EXPECT_TRUE(d.Ended());
@@ -113,7 +109,7 @@ TEST_F(UpdateDialogTest, CancelKeepsTheTargets) {
   });
   EXPECT_EQ(config.UpdateDialogue(), 0);
   ExpectTargets(5, 15);
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(tarn_test::MessageTexts().empty());
 }
 
 TEST_F(UpdateDialogTest, CancelClosesOverARefusedField) {
@@ -121,14 +117,14 @@ TEST_F(UpdateDialogTest, CancelClosesOverARefusedField) {
     d.Focus(kMax);
     d.Type("31");
     d.Tab();
-    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(tarn_test::MessageTexts().size(), 1u);
     d.Cancel();
     EXPECT_TRUE(d.Ended());
     EXPECT_EQ(d.Result(), IDCANCEL);
   });
   EXPECT_EQ(config.UpdateDialogue(), 0);
   ExpectTargets(5, 15);
-  EXPECT_EQ(Messages().size(), 1u) << "Cancel reads nothing";
+  EXPECT_EQ(tarn_test::MessageTexts().size(), 1u) << "Cancel reads nothing";
 }
 
 TEST_F(UpdateDialogTest, KeypadValuesFollowTheSameRules) {
@@ -145,11 +141,11 @@ TEST_F(UpdateDialogTest, KeypadValuesFollowTheSameRules) {
   });
   plat::headless::ScriptDialog(IDD_TARN_UPDATE_RATE, [&](DialogDriver& d) {
     d.Click(IDC_TARN_UPDATE_MAX_KEYPAD);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"The maximum target is 30 fps"});
+    EXPECT_EQ(tarn_test::MessageTexts(), std::vector<std::string>{"The maximum target is 30 fps"});
     EXPECT_EQ(d.Text(kMax), "15");
     EXPECT_EQ(d.FocusId(), kMax);
     d.Click(IDC_TARN_UPDATE_MAX_KEYPAD);
-    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(tarn_test::MessageTexts().size(), 1u);
     EXPECT_EQ(d.Text(kMax), "25");
     d.Ok();
     EXPECT_TRUE(d.Ended());

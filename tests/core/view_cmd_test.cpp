@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/dialog_script.h"
 #include "plat/afx.h"
 #include "plat/headless.h"
 #include "plat/resource.h"
@@ -17,6 +18,8 @@
 #include "view_fixture.h"
 
 namespace {
+
+using tarn_test::Enter;
 
 using plat::headless::DialogDriver;
 using tarn_test::HookCall;
@@ -60,12 +63,6 @@ class ViewCmdTest : public tarn_test::ViewFixture {
     });
     Command(command);
     EXPECT_TRUE(ran) << "the dialog did not run";
-  }
-  static void Enter(DialogDriver& d, int id, const char* text) {
-    d.Focus(id);
-    d.Select(id, 0, -1);
-    d.Type(text);
-    d.Tab();
   }
 };
 
