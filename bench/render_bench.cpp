@@ -148,6 +148,7 @@ class BitmapDevice {
   BitmapDevice(const BitmapDevice&) = delete;
   BitmapDevice& operator=(const BitmapDevice&) = delete;
   IRenderDevX* get() const { return ready_ ? device_ : nullptr; }
+  HBITMAP bitmap() const { return bitmap_; }
 
  private:
   HBITMAP bitmap_ = nullptr;
@@ -174,10 +175,19 @@ class PlainGL {
     pfd.cColorBits = 24;
     pfd.cDepthBits = 32;
     if (SetPixelFormat(dc_, ChoosePixelFormat(dc_, &pfd), &pfd)) context_ = wglCreateContext(dc_);
+    // Each quad as (v1, v2, v3, v0): OpenGL cuts that quad into the
+    // triangles it makes of the polygon (v0, v1, v2, v3), so the two
+    // pictures can be compared pixel for pixel.
     positions_.reserve(scene.points.size() * 3);
     normals_.reserve(scene.normals.size() * 3);
-    for (const CPoint3f& p : scene.points) positions_.insert(positions_.end(), {p.x, p.y, p.z});
-    for (const CUnitV3f& n : scene.normals) normals_.insert(normals_.end(), {n.x, n.y, n.z});
+    for (size_t q = 0; q < scene.points.size(); q += 4) {
+      for (size_t k = 1; k <= 4; ++k) {
+        const CPoint3f& p = scene.points[q + k % 4];
+        const CUnitV3f& n = scene.normals[q + k % 4];
+        positions_.insert(positions_.end(), {p.x, p.y, p.z});
+        normals_.insert(normals_.end(), {n.x, n.y, n.z});
+      }
+    }
   }
   ~PlainGL() {
     if (context_) wglDeleteContext(context_);
@@ -188,6 +198,7 @@ class PlainGL {
   PlainGL(const PlainGL&) = delete;
   PlainGL& operator=(const PlainGL&) = delete;
   bool Ready() const { return context_ != nullptr; }
+  HBITMAP bitmap() const { return bitmap_; }
 
   // One picture with glDrawArrays of all quads.
   void DrawArrays() {
@@ -242,11 +253,30 @@ class PlainGL {
     const CPoint4f& d = scene_.lightFrame[0];
     const GLfloat direction[4] = {-d.x, -d.y, -d.z, 0};
     glLightfv(GL_LIGHT0, GL_POSITION, direction);
+    // The light and the material as the device gives them to OpenGL.
+    const CRGBf raw = scene_.light.IntensityEval(nullptr);
+    const float dim = scene_.light.Dimmer();
+    const GLfloat black[4] = {0, 0, 0, 1};
+    const GLfloat intensity[4] = {raw.r * dim, raw.g * dim, raw.b * dim, 1};
+    glLightfv(GL_LIGHT0, GL_AMBIENT, black);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, intensity);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, intensity);
     glEnable(GL_LIGHT0);
     glEnable(GL_LIGHTING);
     glShadeModel(GL_SMOOTH);
-    const GLfloat grey[4] = {0.7f, 0.7f, 0.7f, 1};
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, grey);
+    const CTarnMaterial& m = scene_.material;
+    const struct {
+      GLenum which;
+      CRGBf colour;
+    } materialColours[] = {{GL_AMBIENT, m.AmbientEval(nullptr)},
+                           {GL_DIFFUSE, m.DiffuseEval(nullptr)},
+                           {GL_SPECULAR, m.SpecularEval(nullptr)},
+                           {GL_EMISSION, m.EmissionEval(nullptr)}};
+    for (const auto& mc : materialColours) {
+      const GLfloat v[4] = {mc.colour.r, mc.colour.g, mc.colour.b, 1};
+      glMaterialfv(GL_FRONT_AND_BACK, mc.which, v);
+    }
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(m.SpecularBetaEval(nullptr), 0.0f, 128.0f));
   }
   void End() {
     glFinish();
@@ -262,10 +292,36 @@ class PlainGL {
   std::vector<float> normals_;
 };
 
-// Runs `frame` (the measured path) and both plain pictures each iteration;
-// the time is the frame's alone.
+// The pixels of a picture, 32 bits each.
+std::vector<BYTE> Pixels(HBITMAP bitmap) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = kWidth;
+  info.bmiHeader.biHeight = -kHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  std::vector<BYTE> bits(static_cast<size_t>(kWidth * kHeight * 4));
+  HDC screen = GetDC(nullptr);
+  GetDIBits(screen, bitmap, 0, kHeight, bits.data(), &info, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  return bits;
+}
+
+// The share of the pixels whose colours differ.
+double DifferingShare(const std::vector<BYTE>& a, const std::vector<BYTE>& b) {
+  size_t differing = 0;
+  for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+    differing += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+  return static_cast<double>(differing) / (static_cast<double>(a.size()) / 4);
+}
+
+// Runs `frame` (the measured path, drawing into `picture`) and both plain
+// pictures each iteration; the time is the frame's alone. The share of the
+// pixels where the last frame's picture differs from each plain one is
+// reported too (differing_immediate, differing_drawarrays), as the check that
+// all three drew the same picture.
 template <class Frame>
-void MeasureAgainstPlainGL(benchmark::State& state, const Scene& scene, Frame frame) {
+void MeasureAgainstPlainGL(benchmark::State& state, const Scene& scene, HBITMAP picture, Frame frame) {
   PlainGL plain(scene);
   if (!plain.Ready()) {
     state.SkipWithError("no OpenGL context");
@@ -288,6 +344,10 @@ void MeasureAgainstPlainGL(benchmark::State& state, const Scene& scene, Frame fr
     immediate += Seconds(t2, t3);
     state.SetIterationTime(Seconds(t0, t1));
   }
+  const std::vector<BYTE> drawn = Pixels(picture);
+  state.counters["differing_immediate"] = DifferingShare(drawn, Pixels(plain.bitmap()));
+  plain.DrawArrays();
+  state.counters["differing_drawarrays"] = DifferingShare(drawn, Pixels(plain.bitmap()));
   const double iterations = static_cast<double>(state.iterations());
   state.counters["x_drawarrays"] = arrays > 0 ? measured / arrays : 0;
   state.counters["x_immediate"] = immediate > 0 ? measured / immediate : 0;
@@ -304,7 +364,7 @@ void DeviceFrame(benchmark::State& state, DWORD options) {
     state.SkipWithError("no OpenGL device (is the build's registry there?)");
     return;
   }
-  MeasureAgainstPlainGL(state, scene, [&] { return scene.Draw(device.get()); });
+  MeasureAgainstPlainGL(state, scene, device.bitmap(), [&] { return scene.Draw(device.get()); });
 }
 
 void BM_DeviceFrame(benchmark::State& state) { DeviceFrame(state, kOptions); }
@@ -347,7 +407,7 @@ void BM_ReplayFrame(benchmark::State& state) {
     state.SkipWithError("no OpenGL or recording device, or the stream was not read");
     return;
   }
-  MeasureAgainstPlainGL(state, scene, [&] {
+  MeasureAgainstPlainGL(state, scene, device.bitmap(), [&] {
     T3dDbDraw(db, device.get(), 0);
     return true;
   });

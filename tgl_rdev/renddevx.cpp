@@ -56,6 +56,7 @@ HRESULT CGLDev::Specific(DWORD, void*) { return ITF_E_INVALIDSPEC; }
 void CGLDev::Detach() {
   ASSERT(!brackets_.inUpdate);
   if (context_) {
+    batch_.ForgetContext();
     if (wglGetCurrentContext() == context_) wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(context_);
   }
@@ -232,6 +233,7 @@ HRESULT CGLDev::BeginDraw(DWORD* key) {
   brackets_.inDraw = 1;
   // The colour and normal the context holds as current; a scene that ended
   // without EndDraw leaves nothing to draw.
+  batch_.UseContext(context_, VertexBatch::CurrentContextMapsBuffers());
   batch_.Discard();
   GLfloat colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   GLfloat normal[3] = {0.0f, 0.0f, 1.0f};

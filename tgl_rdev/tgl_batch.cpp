@@ -49,27 +49,144 @@ void ClearPassState(const PassStyle& style) {
   if (style.kind == PassStyle::kPolygonVertices) glDisable(GL_POLYGON_OFFSET_POINT);
 }
 
-bool VertexBatch::Reserve(std::size_t vertices) {
-  if (capacity_ >= vertices) return true;
+namespace {
+
+constexpr std::size_t kVertexBytes = sizeof(CPoint3f) + sizeof(CUnitV3f) + sizeof(CRGBf);
+static_assert(sizeof(CPoint3f) == 3 * sizeof(GLfloat) && sizeof(CUnitV3f) == 3 * sizeof(GLfloat) &&
+                  sizeof(CRGBf) == 3 * sizeof(GLfloat),
+              "the arrays hold three floats per vertex");
+
+}  // namespace
+
+bool VertexBatch::CurrentContextMapsBuffers() {
+  // "major.minor", then anything.
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return version && version[0] >= '3' && version[0] <= '9' && version[1] == '.';
+}
+
+void VertexBatch::UseContext(const void* context, bool bufferObjects) {
+  if (context == context_) return;
+  ForgetContext();
+  context_ = context;
+  buffersWanted_ = bufferObjects;
+}
+
+void VertexBatch::ForgetContext() {
+  // Deleting the context deletes its buffer objects, mapped or not.
+  used_ = 0;
+  indexCount_ = 0;
+  runCount_ = 0;
+  segments_.clear();
+  if (inBuffers_) arrays_ = Arrays{};
+  inBuffers_ = false;
+  vertexBuffer_ = indexBuffer_ = 0;
+  context_ = nullptr;
+  buffersWanted_ = false;
+}
+
+bool VertexBatch::MapBuffers() {
+  const auto vertexBytes = static_cast<GLsizeiptr>(kMaxVertices * kVertexBytes);
+  const auto indexBytes = static_cast<GLsizeiptr>(3 * kMaxVertices * sizeof(GLuint));
+  if (!vertexBuffer_) {
+    GLuint names[2] = {0, 0};
+    glGenBuffers(2, names);
+    vertexBuffer_ = names[0];
+    indexBuffer_ = names[1];
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, vertexBytes, nullptr, GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, nullptr, GL_STREAM_DRAW);
+  }
+  // The whole buffer is written anew: what it held may be thrown away, so
+  // that mapping never waits for an earlier draw to read it.
+  const GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  void* vertices = glMapBufferRange(GL_ARRAY_BUFFER, 0, vertexBytes, access);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  void* indices = vertices ? glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, access) : nullptr;
+  if (!indices) {
+    if (vertices) {
+      glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+      glUnmapBuffer(GL_ARRAY_BUFFER);
+    }
+    const GLuint names[2] = {vertexBuffer_, indexBuffer_};
+    glDeleteBuffers(2, names);
+    vertexBuffer_ = indexBuffer_ = 0;
+    buffersWanted_ = false;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  if (!indices) return false;
+  auto* base = static_cast<unsigned char*>(vertices);
+  arrays_.positions = reinterpret_cast<CPoint3f*>(base);
+  arrays_.normals = reinterpret_cast<CUnitV3f*>(base + kMaxVertices * sizeof(CPoint3f));
+  arrays_.colours = reinterpret_cast<CRGBf*>(base + kMaxVertices * (sizeof(CPoint3f) + sizeof(CUnitV3f)));
+  arrays_.indices = static_cast<GLuint*>(indices);
+  capacity_ = kMaxVertices;
+  inBuffers_ = true;
+  return true;
+}
+
+bool VertexBatch::UnmapBuffers() {
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  const bool vertices = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  const bool indices = glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER) == GL_TRUE;
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  arrays_ = Arrays{};
+  inBuffers_ = false;
+  capacity_ = 0;
+  return vertices && indices;
+}
+
+bool VertexBatch::Writable(std::size_t vertices) {
+  if (inBuffers_) {
+    if (vertices <= capacity_) return true;
+    // A pass larger than a batch, in an empty batch: into arrays of its own.
+    UnmapBuffers();
+  }
+  if (used_ == 0 && vertices <= kMaxVertices && buffersWanted_ && MapBuffers()) return true;
+  if (!ReserveOwn(vertices)) return false;
+  arrays_ = {ownPositions_.get(), ownNormals_.get(), ownColours_.get(), ownIndices_.get()};
+  capacity_ = ownCapacity_;
+  return true;
+}
+
+bool VertexBatch::ReserveOwn(std::size_t vertices) {
+  if (ownCapacity_ >= vertices) return true;
   if (used_ != 0) return false;
   try {
     auto positions = std::make_unique<CPoint3f[]>(vertices);
     auto normals = std::make_unique<CUnitV3f[]>(vertices);
     auto colours = std::make_unique<CRGBf[]>(vertices);
     auto indices = std::make_unique<GLuint[]>(3 * vertices);
+    ownPositions_ = std::move(positions);
+    ownNormals_ = std::move(normals);
+    ownColours_ = std::move(colours);
+    ownIndices_ = std::move(indices);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  ownCapacity_ = vertices;
+  return true;
+}
+
+bool VertexBatch::ReserveRuns(std::size_t vertices) {
+  if (runCapacity_ >= vertices) return true;
+  if (runCount_ != 0) return false;
+  try {
     auto runFirsts = std::make_unique<GLint[]>(vertices);
     auto runCounts = std::make_unique<GLsizei[]>(vertices);
     segments_.reserve(256);
-    positions_ = std::move(positions);
-    normals_ = std::move(normals);
-    colours_ = std::move(colours);
-    indices_ = std::move(indices);
     runFirsts_ = std::move(runFirsts);
     runCounts_ = std::move(runCounts);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  capacity_ = vertices;
+  runCapacity_ = vertices;
   return true;
 }
 
@@ -133,14 +250,14 @@ bool VertexBatch::Add(const PassStyle& style, int count, const CPoint3f* const* 
   // A pass of more vertices than a batch holds is a batch of its own, in
   // arrays made large enough for it alone.
   if (used_ + size > kMaxVertices && (!segments_.empty() || size <= kMaxVertices)) return false;
-  if (!Reserve(std::max(size, kMaxVertices))) return false;
+  if (!Writable(std::max(size, kMaxVertices)) || !ReserveRuns(std::max(size, kMaxVertices))) return false;
   // The vertices go behind those of the batch; they count only once kept.
   const std::size_t first = used_;
   CurrentAttribs at = current;
-  CPoint3f* position = positions_.get() + first;
+  CPoint3f* position = arrays_.positions + first;
   const std::size_t n = style.lit
-                            ? CopyVertices(count, points, colours, normals, at, position, normals_.get() + first)
-                            : CopyVertices(count, points, colours, normals, at, position, colours_.get() + first);
+                            ? CopyVertices(count, points, colours, normals, at, position, arrays_.normals + first)
+                            : CopyVertices(count, points, colours, normals, at, position, arrays_.colours + first);
   // A polygon of fewer than 3 vertices and a line strip of fewer than 2 draw
   // nothing; their vertices are not kept.
   const std::size_t least =
@@ -156,7 +273,7 @@ bool VertexBatch::Add(const PassStyle& style, int count, const CPoint3f* const* 
   if (!segment) return false;
   switch (draws) {
     case Draws::kIndexedTriangles: {
-      GLuint* index = indices_.get() + indexCount_;
+      GLuint* index = arrays_.indices + indexCount_;
       const auto v0 = static_cast<GLuint>(first);
       for (GLuint i = 0; i + 2 < n; ++i, index += 3) {
         index[0] = v0 + i + 1;
@@ -182,7 +299,7 @@ bool VertexBatch::Add(const PassStyle& style, int count, const CPoint3f* const* 
   return true;
 }
 
-void VertexBatch::DrawSegment(const Segment& segment) {
+void VertexBatch::DrawSegment(const Segment& segment, const GLuint* indices) {
   SetPassState(segment.style);
   if (segment.style.lit) {
     glDisableClientState(GL_COLOR_ARRAY);
@@ -196,8 +313,7 @@ void VertexBatch::DrawSegment(const Segment& segment) {
   switch (segment.draws) {
     case Draws::kIndexedTriangles:
       glDrawRangeElements(GL_TRIANGLES, segment.firstVertex, segment.firstVertex + segment.vertexCount - 1,
-                          static_cast<GLsizei>(segment.indexCount), GL_UNSIGNED_INT,
-                          indices_.get() + segment.firstIndex);
+                          static_cast<GLsizei>(segment.indexCount), GL_UNSIGNED_INT, indices + segment.firstIndex);
       break;
     case Draws::kRuns:
       glMultiDrawArrays(PassPrimitive(segment.style.kind), runFirsts_.get() + segment.firstRun,
@@ -212,14 +328,35 @@ void VertexBatch::DrawSegment(const Segment& segment) {
 
 void VertexBatch::Draw(const CurrentAttribs& current) {
   if (segments_.empty()) return;
+  // From the buffer objects the arrays are offsets into them.
+  Arrays from = arrays_;
+  const bool buffers = inBuffers_;
+  if (buffers) {
+    // OpenGL may lose a mapped buffer's contents (and says so); the batch
+    // is then not drawn rather than drawn from what is left.
+    if (!UnmapBuffers()) {
+      Discard();
+      return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    from.positions = nullptr;
+    from.normals = reinterpret_cast<CUnitV3f*>(kMaxVertices * sizeof(CPoint3f));
+    from.colours = reinterpret_cast<CRGBf*>(kMaxVertices * (sizeof(CPoint3f) + sizeof(CUnitV3f)));
+    from.indices = nullptr;
+  }
   glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, 0, positions_.get());
-  glNormalPointer(GL_FLOAT, 0, normals_.get());
-  glColorPointer(3, GL_FLOAT, 0, colours_.get());
-  for (const Segment& segment : segments_) DrawSegment(segment);
+  glVertexPointer(3, GL_FLOAT, 0, from.positions);
+  glNormalPointer(GL_FLOAT, 0, from.normals);
+  glColorPointer(3, GL_FLOAT, 0, from.colours);
+  for (const Segment& segment : segments_) DrawSegment(segment, from.indices);
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_COLOR_ARRAY);
+  if (buffers) {
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  }
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   // What the immediate-mode calls would have left current.
   glColor3f(current.colour.r, current.colour.g, current.colour.b);
@@ -232,16 +369,21 @@ void VertexBatch::Discard() {
   indexCount_ = 0;
   runCount_ = 0;
   segments_.clear();
-  if (capacity_ > kMaxVertices) {
+  if (ownCapacity_ > kMaxVertices) {
     // The arrays of a pass larger than a batch go; the usual size comes back
     // at the next pass.
-    positions_.reset();
-    normals_.reset();
-    colours_.reset();
-    indices_.reset();
+    if (!inBuffers_) arrays_ = Arrays{};
+    if (!inBuffers_) capacity_ = 0;
+    ownPositions_.reset();
+    ownNormals_.reset();
+    ownColours_.reset();
+    ownIndices_.reset();
+    ownCapacity_ = 0;
+  }
+  if (runCapacity_ > kMaxVertices) {
     runFirsts_.reset();
     runCounts_.reset();
-    capacity_ = 0;
+    runCapacity_ = 0;
   }
 }
 

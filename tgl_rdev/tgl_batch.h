@@ -66,6 +66,21 @@ class VertexBatch {
   bool Empty() const { return segments_.empty(); }
   std::size_t Vertices() const { return used_; }
 
+  // The context the batch draws in (any token naming it), and whether its
+  // OpenGL has buffer objects that can be mapped for writing (3.0 and
+  // later). Where it has, the batch gathers its vertices and indices
+  // straight into two buffer objects of that context, mapped while they
+  // fill and unmapped to draw, so that OpenGL copies nothing out of the
+  // device's memory; where it has not, or a buffer cannot be made or
+  // mapped, the batch keeps them in arrays of its own. Called at the start
+  // of every scene; the buffer objects of an earlier context are forgotten.
+  void UseContext(const void* context, bool bufferObjects);
+  // Whether the current context's OpenGL maps buffer objects (3.0 or later).
+  static bool CurrentContextMapsBuffers();
+  // The context is about to be deleted, with the buffer objects in it: the
+  // batch forgets them, and what it holds.
+  void ForgetContext();
+
   // Adds one pass of `count` vertices (a null point is left out, as
   // glVertex3f would not have been called for it). `current` holds what
   // OpenGL's current colour and normal would be before the pass and is
@@ -101,22 +116,51 @@ class VertexBatch {
     std::uint32_t runCount = 0;
   };
 
-  // Arrays for `vertices` vertices (kept when they hold as many already).
-  bool Reserve(std::size_t vertices);
+  // Arrays for `vertices` vertices that Add can write into: the mapped
+  // buffer objects where the batch uses them and the vertices fit, else the
+  // batch's own arrays (kept when they hold as many already).
+  bool Writable(std::size_t vertices);
+  bool ReserveOwn(std::size_t vertices);
+  // Makes (the first time) and maps the two buffer objects; false, with
+  // the buffer objects given up for this context, when that fails.
+  bool MapBuffers();
+  // Unmaps them; false when OpenGL lost their contents meanwhile.
+  bool UnmapBuffers();
   // The segment the next pass of this style and drawing goes into.
   Segment* SegmentFor(const PassStyle& style, Draws draws);
-  void DrawSegment(const Segment& segment);
+  // Draws one segment from the arrays set up by Draw; `indices` is where
+  // the indices are (an offset into the index buffer object when it is bound).
+  void DrawSegment(const Segment& segment, const GLuint* indices);
+  // Run arrays for `vertices` vertices (one run per primitive at most).
+  bool ReserveRuns(std::size_t vertices);
 
   // Per vertex its position and, for lit passes, the normal current at it,
-  // for unlit ones the colour.
+  // for unlit ones the colour; a polygon of n vertices makes at most
+  // 3 (n - 2) indices. Where Add writes them: the mapped buffer objects or
+  // the batch's own arrays.
+  struct Arrays {
+    CPoint3f* positions = nullptr;
+    CUnitV3f* normals = nullptr;
+    CRGBf* colours = nullptr;
+    GLuint* indices = nullptr;
+  };
+  Arrays arrays_;
+  bool inBuffers_ = false;  // arrays_ are the mapped buffer objects
   std::size_t capacity_ = 0;
   std::size_t used_ = 0;
-  std::unique_ptr<CPoint3f[]> positions_;
-  std::unique_ptr<CUnitV3f[]> normals_;
-  std::unique_ptr<CRGBf[]> colours_;
-  // A polygon of n vertices makes at most 3 (n - 2) indices, a primitive one run.
-  std::unique_ptr<GLuint[]> indices_;
+  std::unique_ptr<CPoint3f[]> ownPositions_;
+  std::unique_ptr<CUnitV3f[]> ownNormals_;
+  std::unique_ptr<CRGBf[]> ownColours_;
+  std::unique_ptr<GLuint[]> ownIndices_;
+  std::size_t ownCapacity_ = 0;
+  // The buffer objects: positions, normals and colours of kMaxVertices
+  // vertices one after the other, and the indices.
+  const void* context_ = nullptr;
+  bool buffersWanted_ = false;
+  GLuint vertexBuffer_ = 0;
+  GLuint indexBuffer_ = 0;
   std::size_t indexCount_ = 0;
+  std::size_t runCapacity_ = 0;
   std::unique_ptr<GLint[]> runFirsts_;
   std::unique_ptr<GLsizei[]> runCounts_;
   std::size_t runCount_ = 0;

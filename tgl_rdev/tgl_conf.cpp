@@ -102,6 +102,7 @@ HRESULT CGLDev::MakeOffscreen() {
 
 void CGLDev::FreeOffscreen() {
   if (context_) {
+    batch_.ForgetContext();
     if (wglGetCurrentContext() == context_) wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(context_);
   }

@@ -182,8 +182,7 @@ TEST(GuiDialog, MessageBoxesAnswerFromTheKeyboard) {
     const std::string caption = "Gui Question " + std::to_string(++n);
     plat::gui::SetModalShownHook([&](const std::string& shown) {
       EXPECT_EQ(shown, caption);
-      // The box has the keyboard once shown: the key goes to it.
-      gui_test::Start(std::string("xdotool key ") + c.key);
+      gui_test::Start(gui_test::FocusWindow(caption) + " && xdotool key " + c.key);
     });
     EXPECT_EQ(::MessageBox(nullptr, "Keep the changes?", caption.c_str(), c.type), c.answer);
   }
@@ -209,7 +208,7 @@ TEST(GuiDialog, FileDialogTakesATypedName) {
     plat::gui::SetModalShownHook([&](const std::string& title) {
       EXPECT_EQ(title, "Choose a file");
       // Tab leaves the name field (and closes its completion list) first.
-      gui_test::Start(std::string("xdotool type ") + c.typed + " && xdotool key Tab " + c.key);
+      gui_test::Start(gui_test::FocusWindow(title) + " && xdotool type " + c.typed + " && xdotool key Tab " + c.key);
     });
     plat::FileDialogRequest request;
     request.open = c.open;

@@ -27,6 +27,11 @@ bool Available();
 int Run(const std::string& command);
 // Starts a shell command in the background (its exit is collected later).
 void Start(const std::string& command);
+// An xdotool command that waits for the shown window titled `title` and
+// gives it the keyboard: a loaded display may not have moved the focus yet
+// when the window reports itself shown, and a key sent before that goes to
+// another window.
+std::string FocusWindow(const std::string& title);
 
 // Processes messages until `done` or two seconds per unit of `seconds`.
 bool WaitFor(const std::function<bool()>& done, int seconds = 10);

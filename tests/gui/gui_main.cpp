@@ -42,6 +42,10 @@ void Start(const std::string& command) {
   (void)std::system(detached.c_str());
 }
 
+std::string FocusWindow(const std::string& title) {
+  return "xdotool search --sync --onlyvisible --name '^" + title + "$' windowfocus --sync";
+}
+
 bool WaitFor(const std::function<bool()>& done, int seconds) {
   return plat::gui::ProcessMessagesUntil(done, seconds * 1000);
 }
