@@ -210,8 +210,8 @@ class CGLDev final : public IRenderDevX {
   float scale_ = 1.0f;
   // The renderer is handed what it was sent (glFlush) after every
   // kFlushVertices vertices of immediate-mode calls and every
-  // kFlushBatchedVertices of batches, so that one picture's memory is bounded
-  // by them, not by the scene.
+  // kFlushBatchedVertices of batches drawn from the batch's own arrays, so
+  // that one picture's memory is bounded by them, not by the scene.
   static constexpr std::size_t kFlushVertices = 1u << 16;
   static constexpr std::size_t kFlushBatchedVertices = 1u << 20;
   std::size_t unflushedVertices_ = 0;

@@ -326,8 +326,8 @@ void VertexBatch::DrawSegment(const Segment& segment, const GLuint* indices) {
   ClearPassState(segment.style);
 }
 
-void VertexBatch::Draw(const CurrentAttribs& current) {
-  if (segments_.empty()) return;
+std::size_t VertexBatch::Draw(const CurrentAttribs& current) {
+  if (segments_.empty()) return 0;
   // From the buffer objects the arrays are offsets into them.
   Arrays from = arrays_;
   const bool buffers = inBuffers_;
@@ -336,7 +336,7 @@ void VertexBatch::Draw(const CurrentAttribs& current) {
     // is then not drawn rather than drawn from what is left.
     if (!UnmapBuffers()) {
       Discard();
-      return;
+      return 0;
     }
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
@@ -361,7 +361,9 @@ void VertexBatch::Draw(const CurrentAttribs& current) {
   // What the immediate-mode calls would have left current.
   glColor3f(current.colour.r, current.colour.g, current.colour.b);
   glNormal3f(current.normal.x, current.normal.y, current.normal.z);
+  const std::size_t copied = buffers ? 0 : used_;
   Discard();
+  return copied;
 }
 
 void VertexBatch::Discard() {

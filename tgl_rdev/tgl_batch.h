@@ -94,8 +94,10 @@ class VertexBatch {
 
   // Draws the passes in order, each in its style, and empties the batch.
   // Leaves OpenGL with polygons filled, no polygon offset, the client arrays
-  // off and `current` as the current colour and normal.
-  void Draw(const CurrentAttribs& current);
+  // off and `current` as the current colour and normal. Returns how many
+  // vertices were drawn from the batch's own arrays (none from buffer
+  // objects).
+  std::size_t Draw(const CurrentAttribs& current);
   // Empties the batch without drawing (a scene that ended without EndDraw).
   void Discard();
 

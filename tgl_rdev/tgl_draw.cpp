@@ -85,11 +85,11 @@ void CGLDev::SendVertices(unsigned mode, int count, const CPoint3f* const* point
 
 void CGLDev::FlushBatch() {
   if (batch_.Empty()) return;
-  const std::size_t vertices = batch_.Vertices();
-  batch_.Draw(current_);
+  // A renderer may keep the copies it makes of client arrays until the
+  // picture is handed over; batches drawn from buffer objects leave none.
   // Batches are handed over less often than immediate-mode vertices: with
   // OSMesa every glFlush waits for the picture so far and copies it out.
-  batchedVertices_ += vertices;
+  batchedVertices_ += batch_.Draw(current_);
   if (batchedVertices_ >= kFlushBatchedVertices) {
     glFlush();
     batchedVertices_ = 0;
