@@ -3,8 +3,9 @@
 // device (one Polygon call each, in one update), the same picture replayed
 // from its T3D stream, and an update that draws nothing. Each drawing
 // benchmark measures, in the same iterations, the same quads drawn with
-// plain OpenGL on a context of its own: one glDrawArrays of all of them, and
-// glBegin / glNormal3f / glVertex3f / glEnd per quad; x_drawarrays and
+// plain OpenGL on a context of its own: one glDrawArrays of all of them, one
+// glDrawElements of the triangles the device draws, and glBegin /
+// glNormal3f / glVertex3f / glEnd per quad; x_drawarrays, x_drawelements and
 // x_immediate are the device's time over theirs.
 #include <benchmark/benchmark.h>
 
@@ -187,6 +188,9 @@ class PlainGL {
         positions_.insert(positions_.end(), {p.x, p.y, p.z});
         normals_.insert(normals_.end(), {n.x, n.y, n.z});
       }
+      // The polygon's triangles (v1, v2, v0) and (v2, v3, v0), as indices.
+      const auto v = static_cast<GLuint>(q);
+      triangles_.insert(triangles_.end(), {v, v + 1, v + 3, v + 1, v + 2, v + 3});
     }
   }
   ~PlainGL() {
@@ -208,6 +212,19 @@ class PlainGL {
     glVertexPointer(3, GL_FLOAT, 0, positions_.data());
     glNormalPointer(GL_FLOAT, 0, normals_.data());
     glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(scene_.quads * 4));
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    End();
+  }
+
+  // One picture with glDrawElements of the triangles the device draws.
+  void DrawElements() {
+    Begin();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, positions_.data());
+    glNormalPointer(GL_FLOAT, 0, normals_.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(triangles_.size()), GL_UNSIGNED_INT, triangles_.data());
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     End();
@@ -290,6 +307,7 @@ class PlainGL {
   HGLRC context_ = nullptr;
   std::vector<float> positions_;
   std::vector<float> normals_;
+  std::vector<GLuint> triangles_;
 };
 
 // The pixels of a picture, 32 bits each.
@@ -315,11 +333,12 @@ double DifferingShare(const std::vector<BYTE>& a, const std::vector<BYTE>& b) {
   return static_cast<double>(differing) / (static_cast<double>(a.size()) / 4);
 }
 
-// Runs `frame` (the measured path, drawing into `picture`) and both plain
-// pictures each iteration; the time is the frame's alone. The share of the
-// pixels where the last frame's picture differs from each plain one is
-// reported too (differing_immediate, differing_drawarrays), as the check that
-// all three drew the same picture.
+// Runs `frame` (the measured path, drawing into `picture`) and the three
+// plain pictures each iteration; the time is the frame's alone. The share of
+// the pixels where the last frame's picture differs from each plain one is
+// reported too (differing_immediate, differing_drawarrays,
+// differing_drawelements), as the check that all of them drew the same
+// picture.
 template <class Frame>
 void MeasureAgainstPlainGL(benchmark::State& state, const Scene& scene, HBITMAP picture, Frame frame) {
   PlainGL plain(scene);
@@ -327,7 +346,7 @@ void MeasureAgainstPlainGL(benchmark::State& state, const Scene& scene, HBITMAP 
     state.SkipWithError("no OpenGL context");
     return;
   }
-  double measured = 0, arrays = 0, immediate = 0;
+  double measured = 0, arrays = 0, elements = 0, immediate = 0;
   for (auto _ : state) {
     const Clock::time_point t0 = Clock::now();
     if (!frame()) {
@@ -337,21 +356,28 @@ void MeasureAgainstPlainGL(benchmark::State& state, const Scene& scene, HBITMAP 
     const Clock::time_point t1 = Clock::now();
     plain.DrawArrays();
     const Clock::time_point t2 = Clock::now();
-    plain.DrawImmediate();
+    plain.DrawElements();
     const Clock::time_point t3 = Clock::now();
+    plain.DrawImmediate();
+    const Clock::time_point t4 = Clock::now();
     measured += Seconds(t0, t1);
     arrays += Seconds(t1, t2);
-    immediate += Seconds(t2, t3);
+    elements += Seconds(t2, t3);
+    immediate += Seconds(t3, t4);
     state.SetIterationTime(Seconds(t0, t1));
   }
   const std::vector<BYTE> drawn = Pixels(picture);
   state.counters["differing_immediate"] = DifferingShare(drawn, Pixels(plain.bitmap()));
   plain.DrawArrays();
   state.counters["differing_drawarrays"] = DifferingShare(drawn, Pixels(plain.bitmap()));
+  plain.DrawElements();
+  state.counters["differing_drawelements"] = DifferingShare(drawn, Pixels(plain.bitmap()));
   const double iterations = static_cast<double>(state.iterations());
   state.counters["x_drawarrays"] = arrays > 0 ? measured / arrays : 0;
+  state.counters["x_drawelements"] = elements > 0 ? measured / elements : 0;
   state.counters["x_immediate"] = immediate > 0 ? measured / immediate : 0;
   state.counters["drawarrays_ms"] = 1e3 * arrays / iterations;
+  state.counters["drawelements_ms"] = 1e3 * elements / iterations;
   state.counters["immediate_ms"] = 1e3 * immediate / iterations;
   state.SetItemsProcessed(state.iterations() * scene.quads);
 }
