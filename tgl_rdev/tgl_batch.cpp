@@ -299,7 +299,7 @@ bool VertexBatch::Add(const PassStyle& style, int count, const CPoint3f* const* 
   return true;
 }
 
-void VertexBatch::DrawSegment(const Segment& segment, const GLuint* indices) {
+void VertexBatch::DrawSegment(const Segment& segment, std::uintptr_t indices) {
   SetPassState(segment.style);
   if (segment.style.lit) {
     glDisableClientState(GL_COLOR_ARRAY);
@@ -313,7 +313,8 @@ void VertexBatch::DrawSegment(const Segment& segment, const GLuint* indices) {
   switch (segment.draws) {
     case Draws::kIndexedTriangles:
       glDrawRangeElements(GL_TRIANGLES, segment.firstVertex, segment.firstVertex + segment.vertexCount - 1,
-                          static_cast<GLsizei>(segment.indexCount), GL_UNSIGNED_INT, indices + segment.firstIndex);
+                          static_cast<GLsizei>(segment.indexCount), GL_UNSIGNED_INT,
+                          reinterpret_cast<const GLvoid*>(indices + segment.firstIndex * sizeof(GLuint)));
       break;
     case Draws::kRuns:
       glMultiDrawArrays(PassPrimitive(segment.style.kind), runFirsts_.get() + segment.firstRun,
@@ -349,7 +350,7 @@ std::size_t VertexBatch::Draw(const CurrentAttribs& current) {
   glVertexPointer(3, GL_FLOAT, 0, from.positions);
   glNormalPointer(GL_FLOAT, 0, from.normals);
   glColorPointer(3, GL_FLOAT, 0, from.colours);
-  for (const Segment& segment : segments_) DrawSegment(segment, from.indices);
+  for (const Segment& segment : segments_) DrawSegment(segment, reinterpret_cast<std::uintptr_t>(from.indices));
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_COLOR_ARRAY);

@@ -130,9 +130,10 @@ class VertexBatch {
   bool UnmapBuffers();
   // The segment the next pass of this style and drawing goes into.
   Segment* SegmentFor(const PassStyle& style, Draws draws);
-  // Draws one segment from the arrays set up by Draw; `indices` is where
-  // the indices are (an offset into the index buffer object when it is bound).
-  void DrawSegment(const Segment& segment, const GLuint* indices);
+  // Draws one segment from the arrays set up by Draw; `indices` is the
+  // address of the indices, or their offset in the index buffer object
+  // when it is bound (an offset is no pointer: nothing is added to null).
+  void DrawSegment(const Segment& segment, std::uintptr_t indices);
   // Run arrays for `vertices` vertices (one run per primitive at most).
   bool ReserveRuns(std::size_t vertices);
 
