@@ -57,13 +57,15 @@ struct Scene {
   std::vector<const CPoint3f*> pointPtrs;
   std::vector<const CUnitV3f*> normalPtrs;
   long quads = 0;
+  bool smooth = true;
 
-  explicit Scene(long n) : quads(n) {
+  explicit Scene(long n, bool smoothShading = true) : quads(n), smooth(smoothShading) {
     camera.Width(10.0f);
     camera.Aspect(static_cast<float>(kHeight) / kWidth);
     camera.Hither(-10.0f);
     camera.Yon(10.0f);
-    material.FaceStyle(CTarnMaterial::kFacesFilled | CTarnMaterial::kFacesLit | CTarnMaterial::kFacesSmooth);
+    material.FaceStyle(CTarnMaterial::kFacesFilled | CTarnMaterial::kFacesLit |
+                       (smooth ? CTarnMaterial::kFacesSmooth : 0));
     const CUnitV3f &s = camera.Side(), &u = camera.Up(), &e = camera.Eye();
     // The light shines along its frame's x axis: down and away from the eye.
     CUnitV3f d(0.4f * s.x - 0.5f * u.x + e.x, 0.4f * s.y - 0.5f * u.y + e.y, 0.4f * s.z - 0.5f * u.z + e.z);
@@ -230,6 +232,12 @@ class PlainGL {
     End();
   }
 
+  // The picture cleared and nothing drawn.
+  void DrawNothing() {
+    Begin();
+    End();
+  }
+
   // One picture with glBegin / glEnd per quad.
   void DrawImmediate() {
     Begin();
@@ -280,7 +288,7 @@ class PlainGL {
     glLightfv(GL_LIGHT0, GL_SPECULAR, intensity);
     glEnable(GL_LIGHT0);
     glEnable(GL_LIGHTING);
-    glShadeModel(GL_SMOOTH);
+    glShadeModel(scene_.smooth ? GL_SMOOTH : GL_FLAT);
     const CTarnMaterial& m = scene_.material;
     const struct {
       GLenum which;
@@ -383,8 +391,8 @@ void MeasureAgainstPlainGL(benchmark::State& state, const Scene& scene, HBITMAP 
 }
 
 // BM_DeviceFrame/N: the device draws the N quads in one update.
-void DeviceFrame(benchmark::State& state, DWORD options) {
-  const Scene scene(static_cast<long>(state.range(0)));
+void DeviceFrame(benchmark::State& state, DWORD options, bool smooth = true) {
+  const Scene scene(static_cast<long>(state.range(0)), smooth);
   BitmapDevice device(options);
   if (!device.get()) {
     state.SkipWithError("no OpenGL device (is the build's registry there?)");
@@ -396,6 +404,8 @@ void DeviceFrame(benchmark::State& state, DWORD options) {
 void BM_DeviceFrame(benchmark::State& state) { DeviceFrame(state, kOptions); }
 // The same with the device's reference path, immediate-mode calls.
 void BM_DeviceFrameImmediate(benchmark::State& state) { DeviceFrame(state, kOptions | RDX_OPT_IMMEDIATE); }
+// The same quads flat shaded.
+void BM_DeviceFrameFlat(benchmark::State& state) { DeviceFrame(state, kOptions, false); }
 
 // The recorded picture: the scene drawn through the recording device into a
 // memory file, read back into a database.
@@ -442,7 +452,10 @@ void BM_ReplayFrame(benchmark::State& state) {
 
 // BM_EmptyUpdate/k: the fixed cost of an update of the 800 x 600 picture:
 // k = 0 BeginUpdate and EndUpdate alone; k = 1 with Clear, Camera and an
-// empty scene (BeginDraw, EndDraw), as every picture has them.
+// empty scene (BeginDraw, EndDraw), as every picture has them. k = 1 also
+// measures, in the same iterations, the same picture with plain OpenGL on a
+// context of its own (made current, set up, cleared, finished and released:
+// plain_us) and reports x_plain, the device's time over that.
 void BM_EmptyUpdate(benchmark::State& state) {
   const Scene scene(0);
   BitmapDevice bitmap(kOptions);
@@ -451,19 +464,36 @@ void BM_EmptyUpdate(benchmark::State& state) {
     state.SkipWithError("no OpenGL device (is the build's registry there?)");
     return;
   }
-  const bool full = state.range(0) != 0;
-  for (auto _ : state) {
-    if (full) {
-      scene.Draw(device);
-      continue;
+  if (state.range(0) == 0) {
+    for (auto _ : state) {
+      DWORD update = 0;
+      device->BeginUpdate(&update, 1, 1, 0);
+      device->EndUpdate(update);
     }
-    DWORD update = 0;
-    device->BeginUpdate(&update, 1, 1, 0);
-    device->EndUpdate(update);
+    return;
   }
+  PlainGL plain(scene);
+  if (!plain.Ready()) {
+    state.SkipWithError("no OpenGL context");
+    return;
+  }
+  double measured = 0, cleared = 0;
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    scene.Draw(device);
+    const Clock::time_point t1 = Clock::now();
+    plain.DrawNothing();
+    const Clock::time_point t2 = Clock::now();
+    measured += Seconds(t0, t1);
+    cleared += Seconds(t1, t2);
+    state.SetIterationTime(Seconds(t0, t1));
+  }
+  state.counters["plain_us"] = 1e6 * cleared / static_cast<double>(state.iterations());
+  state.counters["x_plain"] = cleared > 0 ? measured / cleared : 0;
 }
 
 BENCHMARK(BM_DeviceFrame)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeviceFrameFlat)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeviceFrameImmediate)
     ->Arg(10000)
     ->Arg(100000)
@@ -471,6 +501,7 @@ BENCHMARK(BM_DeviceFrameImmediate)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplayFrame)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EmptyUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyUpdate)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyUpdate)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -268,10 +268,24 @@ bool VertexBatch::Add(const PassStyle& style, int count, const CPoint3f* const* 
   }
   Draws draws = Draws::kRuns;
   if (style.kind == PassStyle::kPoints) draws = Draws::kPoints;
-  if (style.kind == PassStyle::kFilledPolygons) draws = Draws::kIndexedTriangles;
+  if (style.kind == PassStyle::kFilledPolygons) {
+    draws = n == 3                    ? Draws::kTriangles
+            : n == 4 && !style.smooth ? Draws::kQuads
+                                      : Draws::kIndexedTriangles;
+  }
   Segment* segment = SegmentFor(style, draws);
   if (!segment) return false;
   switch (draws) {
+    case Draws::kTriangles:
+    case Draws::kQuads:
+      // The first vertex goes last (see Draws).
+      std::rotate(position, position + 1, position + n);
+      if (style.lit) {
+        std::rotate(arrays_.normals + first, arrays_.normals + first + 1, arrays_.normals + first + n);
+      } else {
+        std::rotate(arrays_.colours + first, arrays_.colours + first + 1, arrays_.colours + first + n);
+      }
+      break;
     case Draws::kIndexedTriangles: {
       GLuint* index = arrays_.indices + indexCount_;
       const auto v0 = static_cast<GLuint>(first);
@@ -311,6 +325,12 @@ void VertexBatch::DrawSegment(const Segment& segment, std::uintptr_t indices) {
   const auto first = static_cast<GLint>(segment.firstVertex);
   const auto count = static_cast<GLsizei>(segment.vertexCount);
   switch (segment.draws) {
+    case Draws::kTriangles:
+      glDrawArrays(GL_TRIANGLES, first, count);
+      break;
+    case Draws::kQuads:
+      glDrawArrays(GL_QUADS, first, count);
+      break;
     case Draws::kIndexedTriangles:
       glDrawRangeElements(GL_TRIANGLES, segment.firstVertex, segment.firstVertex + segment.vertexCount - 1,
                           static_cast<GLsizei>(segment.indexCount), GL_UNSIGNED_INT,

@@ -102,11 +102,15 @@ class VertexBatch {
   void Discard();
 
  private:
-  // How a segment's vertices are drawn. Filled polygons are indexed
-  // triangles: OpenGL's own quads are cut along the other diagonal when
-  // shading is flat, and their triangles start at another vertex when it is
-  // smooth, which rounds some pixels differently.
-  enum class Draws : std::uint8_t { kIndexedTriangles, kRuns, kPoints };
+  // How a segment's vertices are drawn. OpenGL draws a filled polygon as
+  // the triangles (v1, v2, v0), (v2, v3, v0), ..., and the pixels depend on
+  // each triangle's first vertex, so the batch draws exactly those:
+  // a polygon of three vertices as the triangle (v1, v2, v0); one of four,
+  // flat shaded, as the quad (v1, v2, v3, v0), which OpenGL then cuts into
+  // (v1, v2, v0) and (v2, v3, v0) (with smooth shading it cuts a quad
+  // (a, b, c, d) into (a, b, c) and (a, c, d), and no order of the corners
+  // gives the polygon's triangles); anything else as indexed triangles.
+  enum class Draws : std::uint8_t { kTriangles, kQuads, kIndexedTriangles, kRuns, kPoints };
   struct Segment {
     PassStyle style;
     Draws draws = Draws::kPoints;

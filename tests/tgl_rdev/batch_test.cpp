@@ -1,10 +1,11 @@
 // The OpenGL device's two drawing paths, the vertex batch and the
 // immediate-mode calls (RDX_OPT_IMMEDIATE), compared pixel for pixel on a
-// set of scenes: lit and unlit, smooth and flat, outlines and vertices over
-// their faces with and without depth buffering, points and polylines,
-// colours per vertex ending early, normals left current from an earlier
-// primitive, mixed materials, transforms and lights changed mid-batch, a
-// grid, primitives larger than a batch, and degenerate ones.
+// set of scenes: lit and unlit, smooth and flat, triangles and
+// quadrilaterals, outlines and vertices over their faces with and without
+// depth buffering, points and polylines, colours per vertex ending early,
+// normals left current from an earlier primitive, mixed materials,
+// transforms and lights changed mid-batch, a grid, primitives larger than a
+// batch, and degenerate ones.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -122,6 +123,28 @@ void UnlitColoursPerVertex(const Painter& p) {
   for (int i = 0; i < 12; ++i) {
     if (i % 4 == 0) p.device->SetMaterial(i % 8 ? &flat : &smooth);
     p.Quad(-4.0f + 1.6f * (i % 6), i < 6 ? -1.5f : 1.5f, 0.7f, 0.0f, (i % 3) * 2, false);
+  }
+}
+
+// Triangles, unlit with a colour per vertex and lit with a normal per
+// vertex, smooth and flat in turn.
+void Triangles(const Painter& p) {
+  p.Light();
+  const CRGBf c[3] = {{1, 0.2f, 0.1f}, {0.1f, 0.9f, 0.3f}, {0.2f, 0.3f, 1}};
+  const CRGBf* cols[3] = {&c[0], &c[1], &c[2]};
+  const WORD styles[4] = {kFill | kSmooth, kFill, kFill | kLit | kSmooth, kFill | kLit};
+  for (int i = 0; i < 12; ++i) {
+    if (i % 3 == 0) {
+      CTarnMaterial m;
+      Style(m, styles[i / 3], CRGBf(0.8f, 0.4f, 0.2f));
+      p.device->SetMaterial(&m);
+    }
+    const float x = -4.2f + 0.75f * static_cast<float>(i), y = i % 2 ? 1.2f : -1.2f;
+    const CPoint3f v[3] = {p.At(x - 1.1f, y - 1.3f, 0.1f), p.At(x + 1.2f, y - 0.9f, -0.2f), p.At(x, y + 1.4f, 0.3f)};
+    const CUnitV3f n[3] = {p.Toward(-0.5f, -0.3f), p.Toward(0.6f, -0.1f), p.Toward(0.1f, 0.7f)};
+    const CPoint3f* pts[3] = {&v[0], &v[1], &v[2]};
+    const CUnitV3f* nrm[3] = {&n[0], &n[1], &n[2]};
+    EXPECT_EQ(p.device->Polygon(3, pts, i < 6 ? cols : nullptr, i < 6 ? nullptr : nrm, nullptr), S_OK);
   }
 }
 
@@ -309,6 +332,7 @@ const Scene kScenes[] = {
     {"lit flat, a local light", kAll, LitFlatWithLocalLight},
     {"lit materials with lighting off", RDX_OPT_DEPTH | RDX_OPT_SMOOTH, LitSmooth},
     {"unlit colours per vertex, smooth and flat", kAll, UnlitColoursPerVertex},
+    {"triangles, smooth and flat", kAll, Triangles},
     {"outlines and vertices over faces", kAll, OutlinesAndVertices},
     {"outlines and vertices without depth buffering", RDX_OPT_SMOOTH | RDX_OPT_LIGHTING, OutlinesAndVertices},
     {"points and polylines with colours", kAll, PointsAndPolylines},
