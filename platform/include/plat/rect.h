@@ -10,6 +10,8 @@ class PLAT_API CSize : public SIZE {
   CSize(LONG x, LONG y) : SIZE{x, y} {}
   CSize(SIZE s) : SIZE(s) {}  // NOLINT
   bool operator==(const SIZE& o) const { return cx == o.cx && cy == o.cy; }
+  // Two of a kind compare exactly, so the reversed form is no rival.
+  bool operator==(const CSize& o) const { return cx == o.cx && cy == o.cy; }
   CSize operator+(SIZE o) const { return {cx + o.cx, cy + o.cy}; }
   CSize operator-(SIZE o) const { return {cx - o.cx, cy - o.cy}; }
   CSize operator-() const { return {-cx, -cy}; }
@@ -22,6 +24,7 @@ class PLAT_API CPoint : public POINT {
   CPoint(POINT p) : POINT(p) {}  // NOLINT
   void Offset(LONG dx, LONG dy) { x += dx; y += dy; }
   bool operator==(const POINT& o) const { return x == o.x && y == o.y; }
+  bool operator==(const CPoint& o) const { return x == o.x && y == o.y; }
   CPoint& operator+=(SIZE s) { x += s.cx; y += s.cy; return *this; }
   CPoint& operator-=(SIZE s) { x -= s.cx; y -= s.cy; return *this; }
   CPoint operator+(SIZE s) const { return {x + s.cx, y + s.cy}; }
@@ -59,4 +62,5 @@ class PLAT_API CRect : public RECT {
   bool operator==(const RECT& o) const {
     return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
   }
+  bool operator==(const CRect& o) const { return *this == static_cast<const RECT&>(o); }
 };
