@@ -178,9 +178,11 @@ class PlainGL {
     pfd.cColorBits = 24;
     pfd.cDepthBits = 32;
     if (SetPixelFormat(dc_, ChoosePixelFormat(dc_, &pfd), &pfd)) context_ = wglCreateContext(dc_);
-    // Each quad as (v1, v2, v3, v0): OpenGL cuts that quad into the
-    // triangles it makes of the polygon (v0, v1, v2, v3), so the two
-    // pictures can be compared pixel for pixel.
+    // Each quad as (v1, v2, v3, v0): flat shaded, OpenGL cuts that quad
+    // into the triangles it makes of the polygon (v0, v1, v2, v3), (v1, v2,
+    // v0) and (v2, v3, v0); smooth shaded, into (v1, v2, v3) and (v1, v3,
+    // v0), which in this scene round to the same pixels (differing_drawarrays
+    // says whether they do).
     positions_.reserve(scene.points.size() * 3);
     normals_.reserve(scene.normals.size() * 3);
     for (size_t q = 0; q < scene.points.size(); q += 4) {
@@ -241,11 +243,13 @@ class PlainGL {
   // One picture with glBegin / glEnd per quad.
   void DrawImmediate() {
     Begin();
-    const float* p = positions_.data();
-    const float* n = normals_.data();
+    // The corners in the polygon's own order, v0 (the fourth of the
+    // arrays' quad) first.
     for (long q = 0; q < scene_.quads; ++q) {
       glBegin(GL_POLYGON);
-      for (int k = 0; k < 4; ++k, p += 3, n += 3) {
+      for (int k = 3; k < 7; ++k) {
+        const float* p = &positions_[static_cast<size_t>(3 * (4 * q + k % 4))];
+        const float* n = &normals_[static_cast<size_t>(3 * (4 * q + k % 4))];
         glNormal3f(n[0], n[1], n[2]);
         glVertex3f(p[0], p[1], p[2]);
       }

@@ -51,7 +51,11 @@ void ClearPassState(const PassStyle& style) {
 
 namespace {
 
-constexpr std::size_t kVertexBytes = sizeof(CPoint3f) + sizeof(CUnitV3f) + sizeof(CRGBf);
+// Where the arrays lie in the vertex buffer object: positions, normals and
+// colours of kMaxVertices vertices one after the other.
+constexpr std::size_t kNormalsAt = VertexBatch::kMaxVertices * sizeof(CPoint3f);
+constexpr std::size_t kColoursAt = kNormalsAt + VertexBatch::kMaxVertices * sizeof(CUnitV3f);
+constexpr std::size_t kVertexBytes = kColoursAt + VertexBatch::kMaxVertices * sizeof(CRGBf);
 static_assert(sizeof(CPoint3f) == 3 * sizeof(GLfloat) && sizeof(CUnitV3f) == 3 * sizeof(GLfloat) &&
                   sizeof(CRGBf) == 3 * sizeof(GLfloat),
               "the arrays hold three floats per vertex");
@@ -77,7 +81,10 @@ void VertexBatch::ForgetContext() {
   indexCount_ = 0;
   runCount_ = 0;
   segments_.clear();
-  if (inBuffers_) arrays_ = Arrays{};
+  if (inBuffers_) {
+    arrays_ = Arrays{};
+    capacity_ = 0;
+  }
   inBuffers_ = false;
   vertexBuffer_ = indexBuffer_ = 0;
   context_ = nullptr;
@@ -85,7 +92,7 @@ void VertexBatch::ForgetContext() {
 }
 
 bool VertexBatch::MapBuffers() {
-  const auto vertexBytes = static_cast<GLsizeiptr>(kMaxVertices * kVertexBytes);
+  const auto vertexBytes = static_cast<GLsizeiptr>(kVertexBytes);
   const auto indexBytes = static_cast<GLsizeiptr>(3 * kMaxVertices * sizeof(GLuint));
   if (!vertexBuffer_) {
     GLuint names[2] = {0, 0};
@@ -113,7 +120,8 @@ bool VertexBatch::MapBuffers() {
     glDeleteBuffers(2, names);
     vertexBuffer_ = indexBuffer_ = 0;
     buffersWanted_ = false;
-    while (glGetError() != GL_NO_ERROR) {
+    // The errors the refusal left are the batch's, not the caller's.
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
     }
   }
   glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -121,8 +129,8 @@ bool VertexBatch::MapBuffers() {
   if (!indices) return false;
   auto* base = static_cast<unsigned char*>(vertices);
   arrays_.positions = reinterpret_cast<CPoint3f*>(base);
-  arrays_.normals = reinterpret_cast<CUnitV3f*>(base + kMaxVertices * sizeof(CPoint3f));
-  arrays_.colours = reinterpret_cast<CRGBf*>(base + kMaxVertices * (sizeof(CPoint3f) + sizeof(CUnitV3f)));
+  arrays_.normals = reinterpret_cast<CUnitV3f*>(base + kNormalsAt);
+  arrays_.colours = reinterpret_cast<CRGBf*>(base + kColoursAt);
   arrays_.indices = static_cast<GLuint*>(indices);
   capacity_ = kMaxVertices;
   inBuffers_ = true;
@@ -362,8 +370,8 @@ std::size_t VertexBatch::Draw(const CurrentAttribs& current) {
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     from.positions = nullptr;
-    from.normals = reinterpret_cast<CUnitV3f*>(kMaxVertices * sizeof(CPoint3f));
-    from.colours = reinterpret_cast<CRGBf*>(kMaxVertices * (sizeof(CPoint3f) + sizeof(CUnitV3f)));
+    from.normals = reinterpret_cast<CUnitV3f*>(kNormalsAt);
+    from.colours = reinterpret_cast<CRGBf*>(kColoursAt);
     from.indices = nullptr;
   }
   glEnableClientState(GL_VERTEX_ARRAY);
@@ -395,8 +403,10 @@ void VertexBatch::Discard() {
   if (ownCapacity_ > kMaxVertices) {
     // The arrays of a pass larger than a batch go; the usual size comes back
     // at the next pass.
-    if (!inBuffers_) arrays_ = Arrays{};
-    if (!inBuffers_) capacity_ = 0;
+    if (!inBuffers_) {
+      arrays_ = Arrays{};
+      capacity_ = 0;
+    }
     ownPositions_.reset();
     ownNormals_.reset();
     ownColours_.reset();
