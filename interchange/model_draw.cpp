@@ -33,13 +33,12 @@ bool IsIdentity(const aiMatrix4x4& m) { return m.IsIdentity(); }
 // of pointers the calls take. Kept between faces so that their storage is reused.
 class FaceBuffers {
  public:
-  void Fill(const aiMesh& mesh, const aiFace& face) {
-    const unsigned n = face.mNumIndices;
+  void Fill(const aiMesh& mesh, const unsigned* indices, unsigned n) {
     points_.resize(n);
     normals_.resize(mesh.mNormals ? n : 0);
     colours_.resize(mesh.HasVertexColors(0) ? n : 0);
     for (unsigned i = 0; i < n; ++i) {
-      const unsigned v = face.mIndices[i];
+      const unsigned v = indices[i];
       const aiVector3D& p = mesh.mVertices[v];
       points_[i] = CPoint3f(p.x, p.y, p.z);
       if (mesh.mNormals) {
@@ -129,7 +128,7 @@ class SceneDrawer {
       const aiFace& face = mesh.mFaces[f];
       const FaceKind kind = ClassifyFace(mesh, face);
       if (kind == FaceKind::kDropped) continue;
-      buffers_.Fill(mesh, face);
+      buffers_.Fill(mesh, face.mIndices, face.mNumIndices);
       switch (kind) {
         case FaceKind::kPoint: d_->Points(1, buffers_.Points(), buffers_.Colours()); break;
         case FaceKind::kLine: d_->Polyline(2, buffers_.Points(), buffers_.Colours()); break;
@@ -155,12 +154,7 @@ class SceneDrawer {
     d_->BeginGroup(L"face");
     for (std::size_t t = 0; t + 2 < corners.size(); t += 3) {
       const unsigned indices[3] = {face.mIndices[corners[t]], face.mIndices[corners[t + 1]], face.mIndices[corners[t + 2]]};
-      aiFace triangle;
-      triangle.mNumIndices = 3;
-      triangle.mIndices = const_cast<unsigned*>(indices);
-      buffers_.Fill(mesh, triangle);
-      triangle.mIndices = nullptr;  // not the face's to free
-      triangle.mNumIndices = 0;
+      buffers_.Fill(mesh, indices, 3);
       d_->Polygon(3, buffers_.Points(), buffers_.Colours(), buffers_.Normals(), nullptr);
     }
     d_->EndGroup(L"face");
