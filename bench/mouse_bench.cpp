@@ -37,6 +37,20 @@ const Move kMoves[] = {
 // One drag step: InteractiveMove with a mouse made from the point, then the
 // view's preparation of a new mouse (the window part and the camera's
 // PrepareMouse with the ray and the frustum) and HitGrid on the default grid.
+// One step of a drag as the view runs it: the move, then a mouse prepared
+// for the window and the camera and the grid's hit; true on a hit.
+bool DragStep(CTarnCamera& camera, const CTarnMoveView& view, const CTarnGrid& grid, const CPoint& point) {
+  CTarnMouse moving(point);
+  camera.InteractiveMove(view, moving);
+  CTarnMouse mouse(point);
+  mouse.PrepareWindow(kClient);
+  camera.PrepareMouse(mouse, kAxisMap, CTarnMouse::kRay | CTarnMouse::kFrustum);
+  CTarnGridLock lock;
+  const bool hit = mouse.HitGrid(lock, grid, nullptr);
+  benchmark::DoNotOptimize(lock);
+  return hit;
+}
+
 void BM_CameraDragStep(benchmark::State& state) {
   const Move& move = kMoves[state.range(0)];
   state.SetLabel(move.name);
@@ -49,15 +63,7 @@ void BM_CameraDragStep(benchmark::State& state) {
   int step = 0;
   int hits = 0;
   for (auto _ : state) {
-    const CPoint point = DragPoint(step++);
-    CTarnMouse moving(point);
-    camera.InteractiveMove(view, moving);
-    CTarnMouse mouse(point);
-    mouse.PrepareWindow(kClient);
-    camera.PrepareMouse(mouse, kAxisMap, CTarnMouse::kRay | CTarnMouse::kFrustum);
-    CTarnGridLock lock;
-    hits += mouse.HitGrid(lock, grid, nullptr);
-    benchmark::DoNotOptimize(lock);
+    hits += DragStep(camera, view, grid, DragPoint(step++));
     // Walking and the relative moves drift: start again now and then.
     if (step % 256 == 0) camera = reference;
   }
@@ -80,15 +86,7 @@ void BM_CameraDragStepSnapping(benchmark::State& state) {
   int step = 0;
   int hits = 0;
   for (auto _ : state) {
-    const CPoint point = DragPoint(step++);
-    CTarnMouse moving(point);
-    camera.InteractiveMove(view, moving);
-    CTarnMouse mouse(point);
-    mouse.PrepareWindow(kClient);
-    camera.PrepareMouse(mouse, kAxisMap, CTarnMouse::kRay | CTarnMouse::kFrustum);
-    CTarnGridLock lock;
-    hits += mouse.HitGrid(lock, grid, nullptr);
-    benchmark::DoNotOptimize(lock);
+    hits += DragStep(camera, view, grid, DragPoint(step++));
   }
   state.counters["hit_fraction"] = benchmark::Counter(double(hits) / double(step ? step : 1));
 }

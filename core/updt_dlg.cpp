@@ -2,6 +2,7 @@
 // keypads; and CTarnConfig::UpdateDialogue, which runs it on the targets.
 #include "updt_dlg.h"
 
+#include "dlg_exchanging.h"
 #include "plat/msgbox.h"
 #include "plat/resource.h"
 #include "tarn/keypad.h"
@@ -20,21 +21,11 @@ BEGIN_MESSAGE_MAP(CUpdateRateDlg, CDialog)
   ON_BN_CLICKED(IDC_TARN_UPDATE_MAX_KEYPAD, OnMaxKeypad)
 END_MESSAGE_MAP()
 
+using tarn::Exchanging;
+
 namespace {
 constexpr int kLowestMinimum = 1;
 constexpr int kHighestMaximum = 30;
-
-// Raised for the time the dialog writes its own fields.
-class Showing {
- public:
-  explicit Showing(bool& flag) : flag_(flag) { flag_ = true; }
-  ~Showing() { flag_ = false; }
-  Showing(const Showing&) = delete;
-  Showing& operator=(const Showing&) = delete;
-
- private:
-  bool& flag_;
-};
 }  // namespace
 
 CUpdateRateDlg::CUpdateRateDlg(const UpdateRate& rate, CWnd* parent)
@@ -93,7 +84,7 @@ void CUpdateRateDlg::ReadField(CDataExchange* dx, Field field) {
 }
 
 void CUpdateRateDlg::ShowField(Field field) {
-  const Showing showing(showing_);
+  const Exchanging showing(showing_);
   CString text;
   text.Format("%d", Value(field));
   SetDlgItemText(EditId(field), text);

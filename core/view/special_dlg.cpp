@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "dlg_exchanging.h"
 #include "plat/debug.h"
 #include "plat/msgbox.h"
 #include "plat/registry.h"
@@ -33,21 +34,11 @@ BEGIN_MESSAGE_MAP(CTarnSpecialDlg, CDialog)
   ON_BN_CLICKED(IDC_TARN_SPECIAL_DPI_KEYPAD, OnDpiKeypad)
 END_MESSAGE_MAP()
 
+using tarn::Exchanging;
+
 namespace {
 
 constexpr float kHimetricPerInch = 2540.0f;
-
-// Raised for the time the dialog writes its own fields.
-class Showing {
- public:
-  explicit Showing(bool& flag) : flag_(flag) { flag_ = true; }
-  ~Showing() { flag_ = false; }
-  Showing(const Showing&) = delete;
-  Showing& operator=(const Showing&) = delete;
-
- private:
-  bool& flag_;
-};
 
 CString LoadText(UINT id) {
   CString text;
@@ -199,7 +190,7 @@ void CTarnSpecialDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 void CTarnSpecialDlg::ShowFields(bool trace) {
-  const Showing showing(showing_);
+  const Exchanging showing(showing_);
   SetDlgItemText(IDC_TARN_SPECIAL_WIDTH, FloatOut(width_));
   SetDlgItemText(IDC_TARN_SPECIAL_HEIGHT, FloatOut(height_));
   SetDlgItemText(IDC_TARN_SPECIAL_DPI, FormatString("%d", m_nDpi));

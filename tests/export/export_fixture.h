@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -189,5 +190,27 @@ inline COLORREF PixelColour(const std::string& text) {
   return CLR_INVALID;
 }
 inline const COLORREF kGreen = RGB(0, 255, 0);
+
+// The size of the first raster image of a metafile ({0, 0} when it has none).
+inline SIZE ImageSize(HENHMETAFILE picture) {
+  std::vector<BYTE> b(GetEnhMetaFileBits(picture, 0, nullptr));
+  GetEnhMetaFileBits(picture, static_cast<UINT>(b.size()), b.data());
+  DWORD at = 0;
+  if (b.size() >= 8) std::memcpy(&at, b.data() + 4, 4);
+  while (at + 8 <= b.size()) {
+    DWORD type, length;
+    std::memcpy(&type, b.data() + at, 4);
+    std::memcpy(&length, b.data() + at + 4, 4);
+    if (type == EMR_STRETCHDIBITS && at + 92 <= b.size()) {
+      LONG w, h;
+      std::memcpy(&w, b.data() + at + 84, 4);
+      std::memcpy(&h, b.data() + at + 88, 4);
+      return {w, h};
+    }
+    if (length < 8) break;  // a damaged record ends the search
+    at += length;
+  }
+  return {0, 0};
+}
 
 }  // namespace export_test

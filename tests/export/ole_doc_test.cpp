@@ -18,6 +18,7 @@ IMPLEMENT_DYNCREATE(ExportView, CTarnView)
 namespace {
 
 using export_test::kBackground;
+using export_test::ImageSize;
 using export_test::kGreen;
 using export_test::Near;
 
@@ -60,26 +61,6 @@ class OleDoc : public export_test::Scene<export_test::SquareServerDoc> {
       }
     }
     return count ? sum / count : -1.0;
-  }
-  // The size of the first raster image of a metafile.
-  static SIZE ImageSize(HENHMETAFILE picture) {
-    std::vector<BYTE> b(GetEnhMetaFileBits(picture, 0, nullptr));
-    GetEnhMetaFileBits(picture, static_cast<UINT>(b.size()), b.data());
-    DWORD at = 0;
-    std::memcpy(&at, b.data() + 4, 4);
-    while (at + 8 <= b.size()) {
-      DWORD type, length;
-      std::memcpy(&type, b.data() + at, 4);
-      std::memcpy(&length, b.data() + at + 4, 4);
-      if (type == EMR_STRETCHDIBITS) {
-        LONG w, h;
-        std::memcpy(&w, b.data() + at + 80 + 4, 4);
-        std::memcpy(&h, b.data() + at + 80 + 8, 4);
-        return {w, h};
-      }
-      at += length;
-    }
-    return {0, 0};
   }
 };
 

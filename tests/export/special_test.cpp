@@ -20,6 +20,7 @@
 
 namespace {
 
+using export_test::ImageSize;
 using plat::headless::DialogDriver;
 
 constexpr int kFormat = IDC_TARN_SPECIAL_FORMAT;
@@ -41,27 +42,6 @@ Shown Read(DialogDriver& d) {
   s.size = d.Visible(kWidthField) && d.Visible(IDC_TARN_SPECIAL_HEIGHT_KEYPAD) && d.Visible(IDC_TARN_SPECIAL_SIZE_LABEL);
   s.resolution = d.Visible(kDpiField) && d.Visible(IDC_TARN_SPECIAL_DPI_KEYPAD);
   return s;
-}
-
-// The size of the first raster image of a metafile.
-SIZE ImageSize(HENHMETAFILE picture) {
-  std::vector<BYTE> b(GetEnhMetaFileBits(picture, 0, nullptr));
-  GetEnhMetaFileBits(picture, static_cast<UINT>(b.size()), b.data());
-  DWORD at = 0;
-  std::memcpy(&at, b.data() + 4, 4);
-  while (at + 8 <= b.size()) {
-    DWORD type, length;
-    std::memcpy(&type, b.data() + at, 4);
-    std::memcpy(&length, b.data() + at + 4, 4);
-    if (type == EMR_STRETCHDIBITS) {
-      LONG w, h;
-      std::memcpy(&w, b.data() + at + 84, 4);
-      std::memcpy(&h, b.data() + at + 88, 4);
-      return {w, h};
-    }
-    at += length;
-  }
-  return {0, 0};
 }
 
 template <class Doc>

@@ -131,6 +131,19 @@ class BitmapScene : public ::testing::Test {
             t.z + ex * s.z + ey * u.z + alongView * e.z};
   }
 
+  // The frame of a light shining head-on: a light shines along its frame's
+  // +x axis, which this frame turns onto the viewing direction.
+  CXfm4x4f HeadOnFrame() const {
+    const CUnitV3f& s = camera.Side();
+    const CUnitV3f& u = camera.Up();
+    const CUnitV3f& e = camera.Eye();
+    CXfm4x4f frame;
+    frame[0] = CPoint4f(e.x, e.y, e.z, 0);
+    frame[1] = CPoint4f(u.x, u.y, u.z, 0);
+    frame[2] = CPoint4f(s.x, s.y, s.z, 0);
+    return frame;
+  }
+
   // A square of half-size r about eye offsets (cx, cy), `alongView` beyond the target.
   void Square(float cx, float cy, float r, float alongView = 0.0f, const CUnitV3f* normal = nullptr) {
     const CPoint3f p[4] = {OnPlane(cx - r, cy - r, alongView), OnPlane(cx + r, cy - r, alongView),

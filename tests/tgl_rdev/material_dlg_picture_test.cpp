@@ -37,13 +37,7 @@ class MaterialDialogPicture : public tgl_test::BitmapScene {
     const CUnitV3f& e = camera.Eye();
     const CUnitV3f towardEye(-e.x, -e.y, -e.z);
     if (lit) {
-      // A light shines along its frame's +x axis: turn x onto the viewing direction.
-      const CUnitV3f& s = camera.Side();
-      const CUnitV3f& u = camera.Up();
-      CXfm4x4f headOn;
-      headOn[0] = CPoint4f(e.x, e.y, e.z, 0);
-      headOn[1] = CPoint4f(u.x, u.y, u.z, 0);
-      headOn[2] = CPoint4f(s.x, s.y, s.z, 0);
+      const CXfm4x4f headOn = HeadOnFrame();
       CTarnLight light;
       EXPECT_EQ(device->PushXfm(), S_OK);
       EXPECT_EQ(device->ConcatXfm(&headOn), S_OK);

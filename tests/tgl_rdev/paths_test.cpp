@@ -94,14 +94,9 @@ TEST_F(DrawingPath, NormalsPerVertexShadeEachVertex) {
   CTarnMaterial m;
   m.FaceStyle(CTarnMaterial::kFacesFilled | CTarnMaterial::kFacesLit | CTarnMaterial::kFacesSmooth);
   ASSERT_EQ(device->SetMaterial(&m), S_OK);
-  // The light shines along -eye, toward the scene, from its frame's +x axis.
   const CUnitV3f& s = camera.Side();
-  const CUnitV3f& u = camera.Up();
   const CUnitV3f& e = camera.Eye();
-  CXfm4x4f headOn;
-  headOn[0] = CPoint4f(e.x, e.y, e.z, 0);
-  headOn[1] = CPoint4f(u.x, u.y, u.z, 0);
-  headOn[2] = CPoint4f(s.x, s.y, s.z, 0);
+  const CXfm4x4f headOn = HeadOnFrame();
   CTarnLight light;
   ASSERT_EQ(device->PushXfm(), S_OK);
   ASSERT_EQ(device->ConcatXfm(&headOn), S_OK);

@@ -38,10 +38,7 @@ TEST_F(Picture, LitShadingFollowsTheLightsDirection) {
   const CUnitV3f& s = camera.Side();
   const CUnitV3f& u = camera.Up();
   const CUnitV3f& e = camera.Eye();
-  CXfm4x4f headOn;
-  headOn[0] = CPoint4f(e.x, e.y, e.z, 0);
-  headOn[1] = CPoint4f(u.x, u.y, u.z, 0);
-  headOn[2] = CPoint4f(s.x, s.y, s.z, 0);
+  const CXfm4x4f headOn = HeadOnFrame();
   CXfm4x4f grazing;
   grazing[0] = CPoint4f(s.x, s.y, s.z, 0);
   grazing[1] = CPoint4f(u.x, u.y, u.z, 0);
